@@ -1,0 +1,16 @@
+// The settings file: "OSC.ini" next to the program, and the parameter and signal-set
+// files that have its layout.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TfrmOsc;
+class TIniFile;
+
+void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool withGeometry);
+void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window);
+void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window);
+void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window);
+// "100 дБмВ" -> "100 дБм": a text holding "дБмВ" loses its last character.
+QString FixDbmUnit(const QString& text);

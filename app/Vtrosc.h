@@ -1,0 +1,198 @@
+// The main window: its components, named as on the designed form, and its handlers.
+//
+// This header is the one map of the window. Each handler is defined in the folder of
+// its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),
+// acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls).
+#pragma once
+
+#include <QMainWindow>
+#include <array>
+
+#include "app/OscState.h"
+#include "platform/Dialogs.h"
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QSlider;
+class QTabWidget;
+class QWidget;
+class TComboBox;
+class TGlowEffect;
+class TImage;
+class TLine;
+class TRadioGroup;
+class TStepButton;
+class TTimer;
+
+class TfrmOsc : public QMainWindow, public TOscState {
+    Q_OBJECT
+public:
+    explicit TfrmOsc(QWidget* parent = nullptr);
+    ~TfrmOsc() override;
+
+    // ---- the plot
+    QFrame* Panel1 = nullptr;
+    TImage* Im = nullptr;
+    QLabel* LbVizir = nullptr;
+    QFrame* Rectangle2 = nullptr;
+    QLabel* Text1 = nullptr;
+    TLine* LineX = nullptr;
+    TLine* LineY = nullptr;
+    TLine* LineTrigA = nullptr;
+    QLineEdit* edScale = nullptr;
+    QScrollBar* SB = nullptr;
+
+    // ---- the tabs
+    QTabWidget* pcMain = nullptr;
+    QWidget* tsLink = nullptr;    // "Интерфейс"
+    QWidget* tsAVH = nullptr;     // "Прибор"
+    QWidget* tsACH = nullptr;     // "АЧХ"
+    QWidget* tsDebug = nullptr;   // "Инфо"
+
+    // "Интерфейс": connection and plug-in modules
+    TRadioGroup* rgIface = nullptr;
+    QLineEdit* edIPadr = nullptr;
+    QLineEdit* edUSB = nullptr;
+    QLineEdit* edGPIB = nullptr;
+    TComboBox* cb_dllF = nullptr;
+    TComboBox* cb_dllexF = nullptr;
+    TComboBox* cb_dllFname = nullptr;
+    TComboBox* cb_dllexFname = nullptr;
+
+    // "Прибор": timebase, horizontal and vertical scales, trigger, modes, files
+    QLineEdit* edTime = nullptr;
+    TStepButton* btTime = nullptr;
+    TGlowEffect* geTime = nullptr;
+    QGroupBox* gbX = nullptr;     // "Шкала-X"
+    TStepButton* btScaleX = nullptr;
+    QLineEdit* edScaleX = nullptr;
+    QLineEdit* edSX = nullptr;
+    QLineEdit* edSS = nullptr;
+    QGroupBox* gbY = nullptr;     // "Шкала-Y"
+    QLineEdit* edYU = nullptr;
+    TStepButton* btYU = nullptr;
+    TGlowEffect* geYU = nullptr;
+    QLineEdit* edY = nullptr;
+    TStepButton* btY = nullptr;
+    TGlowEffect* geY = nullptr;
+    QCheckBox* cbARU = nullptr;
+    QCheckBox* cbAuScale = nullptr;
+    QGroupBox* pcTrig = nullptr;  // "Триггер-А"
+    QSlider* tbTrig = nullptr;
+    QLabel* lbTrig = nullptr;
+    QPushButton* btTrig = nullptr;
+    QCheckBox* swTrig = nullptr;
+    TComboBox* cbBand = nullptr;
+    QCheckBox* cbCont = nullptr;
+    QGroupBox* gbRes = nullptr;   // "Результаты измерений"
+    TComboBox* cb_Spec = nullptr;
+    TComboBox* cbMath = nullptr;
+    QCheckBox* swACH = nullptr;
+    QLabel* lbACH = nullptr;
+    QGroupBox* GroupBox1 = nullptr;  // "Файл"
+    QPushButton* btOpenSig = nullptr;
+    QPushButton* btSaveSig = nullptr;
+    QProgressBar* pbSL = nullptr;
+
+    // "АЧХ": transducers of the channels
+    QGroupBox* gbACH = nullptr;
+    std::array<QLabel*, kMaxKan> lbACHn{};   // "[1]" .. "[4]"
+    std::array<TComboBox*, kMaxKan> cbACH{};
+    TComboBox *&cbACH1 = cbACH[0], *&cbACH2 = cbACH[1], *&cbACH3 = cbACH[2], *&cbACH4 = cbACH[3];
+    QPushButton* btACH = nullptr;            // "Задать"
+    QLabel* Label9 = nullptr;
+
+    // "Инфо": readouts
+    QLabel* LbStat = nullptr;
+    QLabel* lbSIG = nullptr;
+    QLabel* LbIzm = nullptr;
+    QLabel* LbLink = nullptr;
+    QLabel* LbSpec = nullptr;
+
+    // ---- the channel group "Каналы"
+    QGroupBox* pcDSP = nullptr;
+    TComboBox* cbKan = nullptr;
+    std::array<QLabel*, kMaxKan> lbKan{};
+    QLabel *&lbKan1 = lbKan[0], *&lbKan2 = lbKan[1], *&lbKan3 = lbKan[2], *&lbKan4 = lbKan[3];
+    std::array<QCheckBox*, kMaxKan> swKan{};
+    QCheckBox *&swKan1 = swKan[0], *&swKan2 = swKan[1], *&swKan3 = swKan[2], *&swKan4 = swKan[3];
+    std::array<QFrame*, kMaxKan> rtKan{};
+    QFrame *&rtKan1 = rtKan[0], *&rtKan2 = rtKan[1], *&rtKan3 = rtKan[2], *&rtKan4 = rtKan[3];
+    std::array<QSlider*, kMaxKan> tbRef{};
+    QSlider *&tbRef1 = tbRef[0], *&tbRef2 = tbRef[1], *&tbRef3 = tbRef[2], *&tbRef4 = tbRef[3];
+    QPushButton* btConn = nullptr;
+    TGlowEffect* btConn_EffectStart = nullptr;  // green
+    TGlowEffect* btConn_EffectStop = nullptr;   // red
+
+    // ---- timers, dialogs, hidden command buttons
+    TTimer* tmRun = nullptr;
+    TTimer* tmMouse = nullptr;
+    TTimer* tmFMv = nullptr;
+    TFileDialog dlgSD;
+    TFileDialog dlgOD;
+    QPushButton* btRun = nullptr;
+    QPushButton* AllEnabled = nullptr;
+    QPushButton* StopEnabled = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* btAddLine = nullptr;
+    QPushButton* btLoadACH = nullptr;
+
+    // ---- life cycle (app/)
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormClose();
+    void FormDestroy();
+
+    // ---- session and demo instrument (instrument/)
+    void btConnClick(QObject* Sender);
+    int FileInit(const QString& fileName);
+    int DemoInit(const QString& resource);
+    int DemoLoadFrame(int frame, int i, const QString& sweep, const QString& range,
+                      const QString& folder);
+    int DemoLoadFirst(int i, const QString& sweep, const QString& range, const QString& folder);
+    QString ResourceString() const;
+
+    // ---- channel slots and the acquisition cycle (acquisition/)
+    void InitSig(int i, int on);
+    void tmRunTimer();
+    void btRunClick(QObject* Sender);
+
+    // ---- timebase and horizontal scale (controls/)
+    void btTimeMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void btScaleXMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void SBChange();
+    // ---- vertical scale
+    void btYUMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void btYMouseDown(QObject* Sender, Qt::MouseButton Button);
+    void cbARUSwitch();
+    void cbAuScaleChange();
+    // ---- channels and the enabling routines
+    void swKan1Switch(QObject* Sender);
+    void cbKanChange();
+    void tbRef1Change();
+    void AllEnabledClick(bool enable);
+    void StopEnabledClick(bool idle);
+
+    // True while the acquisition runs (StopEnabled disabled).
+    bool Running() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildForm();            // app/FormBuild.cpp
+    void ConnectHandlers();      // app/FormBuild.cpp
+    bool shown_ = false;
+};
+
+extern TfrmOsc* frmOsc;

@@ -1,0 +1,31 @@
+// The splash window: fills its progress bar for about a second, then creates and shows
+// the main window and hides itself. It stays the application's main form, so closing
+// it ends the program.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+class TTimer;
+
+class TFormZ : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormZ(QWidget* parent = nullptr);
+    ~TFormZ() override;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QLabel* Label1 = nullptr;
+    TTimer* Timer1 = nullptr;
+    QListWidget* ListView1 = nullptr;
+
+    void FormCreate();
+    void Timer1Timer();
+    void FormDestroy();
+};
+
+extern TFormZ* FormZ;

@@ -1,0 +1,17 @@
+// Program entry: the splash window is the first form, and so the application's main
+// form; the main window follows it after about a second.
+#include <QApplication>
+
+#include "app/Application.h"
+#include "app/ProgramDir.h"
+#include "app/Zastavka.h"
+
+int main(int argc, char** argv)
+{
+    TApplication app(argc, argv);
+    SetProgramDir(QCoreApplication::applicationDirPath());
+    return app.Run([] {
+        FormZ = new TFormZ();
+        FormZ->show();
+    });
+}

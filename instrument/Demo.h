@@ -1,0 +1,24 @@
+// The demo instrument: a fixed identification and recorded frames played back from
+// signal files in the data folder.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+inline const char* const kDemoIdText = "КВАРТОН DEMO_W5-203/2";
+inline constexpr int kDemoFrames = 10;
+
+// The samples of the last frame read for one channel.
+struct TDemoBuf {
+    std::vector<float> Data;  // keeps its block while the count stays the same
+    int32_t Count = 0;
+    float Rate = 0;           // the frame's sampling rate
+};
+
+// sweep + "&" + range + "!" + channel + "." + frame, for example "20 мс&1 В!0.3".
+QString DemoFrameName(const QString& sweep, const QString& range, int channel, int frame);
+// The path of a frame in `folder`, or an empty text when the sweep or range text would
+// lead out of the folder (a path separator or "..").
+QString DemoFramePath(const QString& folder, const QString& sweep, const QString& range,
+                      int channel, int frame);

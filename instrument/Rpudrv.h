@@ -1,0 +1,62 @@
+// The instrument driver object: the four ways of talking to the oscilloscope.
+//
+// Commands go through the VISA link when one is open, else through the optional
+// transport callback, else nowhere (-3: no transport). With the demo instrument no
+// link is open, so commands are formed and dropped.
+//
+// May include: the standard library, Qt Core, platform/, wavelib/ (number texts).
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class T_VISALINK;
+
+// Result codes of the driver.
+inline constexpr int32_t kDrvOk = 20;
+inline constexpr int32_t kDrvNoTransport = -3;
+inline constexpr int32_t kDrvWriteFailed = -4;
+inline constexpr int32_t kDrvReadFailed = -7;
+
+// Codes passed to a transport callback.
+inline constexpr int32_t kTransportWrite = 11;
+inline constexpr int32_t kTransportRead = 12;
+
+// Request of a transport read (code 12): three 32-bit-or-pointer fields in this order.
+struct TTransportRead {
+    const char* Command;  // nullptr when empty
+    char* Buffer;
+    int32_t Size;
+};
+
+using TTransport = int32_t (*)(int32_t code, void* argument, int32_t user);
+
+class TDrvRPU {
+public:
+    int32_t Status = 0;            // -1 initialising, 1 ready, negative after a failure
+    const char* ErrText = nullptr; // message of the last link error; borrowed
+    TTransport Transport = nullptr;
+    int32_t TransportData = 0;
+    QString IdText;                // identification of the instrument
+    T_VISALINK* Link = nullptr;    // the open link, or none
+    int ReadPause = 0;             // ms between a command and its reply
+
+    // The run timer's interval, which paces the retries of a failing query.
+    std::function<int()> RunInterval = [] { return 10; };
+
+    // 20 on success, -4 write failed, -3 no transport, or the transport's negative result.
+    int32_t SendCmd(const QString& command, const QString& suffix, std::optional<double> value);
+    int32_t SendText(const QString& command) { return SendCmd(command, QString(), std::nullopt); }
+    int32_t ReadReply(const QString& command, char* buffer, int32_t size);
+    QString Query(const QString& command, int32_t size);
+    // The reply's number with a metric prefix and 3 significant digits; the number itself
+    // goes to `value` when given.
+    QString QueryNumber(const QString& command, double* value);
+
+    // The text that SendCmd sends: command, or command + " " + value + suffix with a
+    // point as decimal separator.
+    static QString CommandText(const QString& command, const QString& suffix,
+                               std::optional<double> value);
+};

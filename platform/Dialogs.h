@@ -1,0 +1,52 @@
+// Message boxes and file dialogs.
+//
+// Production code calls these functions; tests install a scripted backend, so that no
+// test ever blocks on a dialog. Calls from a worker thread are carried to the
+// user-interface thread and wait there for the answer.
+#pragma once
+
+#include <QString>
+
+namespace dialogs {
+
+enum class Kind { Error, Question, Confirmation };
+
+// Error icon and OK. `stayOnTop` keeps the box above all windows.
+void ShowError(const QString& text, const QString& caption = QString(), bool stayOnTop = false);
+// Confirmation type with the single button OK.
+void ShowConfirmation(const QString& text);
+// Warning icon, OK and Cancel: true for OK.
+bool Ask(const QString& text);
+
+struct FileRequest {
+    QString Filter;       // "Name (*.a)|*.a|Other (*.b)|*.b"
+    QString DefaultExt;   // "*.sigs" or "sigs"
+    QString FileName;     // proposed name
+};
+// The chosen path, or an empty text when the user cancelled.
+QString OpenFileName(const FileRequest& request);
+QString SaveFileName(const FileRequest& request);
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void Message(Kind kind, const QString& caption, const QString& text, bool stayOnTop) = 0;
+    virtual bool Question(const QString& text) = 0;
+    virtual QString FileName(bool save, const FileRequest& request) = 0;
+};
+
+// Installs a backend (not owned); nullptr restores the Qt dialogs.
+void SetBackend(Backend* backend);
+
+} // namespace dialogs
+
+// The file dialogs of a form: their settings live with the form, Execute asks the user.
+class TFileDialog {
+public:
+    TFileDialog(bool save, QString filter, QString defaultExt);
+    bool Execute();       // true when the user chose a file; FileName holds it
+    bool Save;
+    QString Filter;
+    QString DefaultExt;
+    QString FileName;
+};

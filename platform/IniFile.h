@@ -1,0 +1,48 @@
+// INI files with the semantics of Windows private-profile files.
+//
+// Sections and keys compare case-insensitively; blanks around keys and values are
+// trimmed; sections are listed in file order; a new section is appended at the end;
+// every write reaches the file at once. The file is read and written in code page 1251.
+// A missing file reads as empty; a file that cannot be written is simply not changed.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TIniFile {
+public:
+    explicit TIniFile(const QString& fileName);
+    ~TIniFile();
+    TIniFile(const TIniFile&) = delete;
+    TIniFile& operator=(const TIniFile&) = delete;
+
+    QString FileName() const;
+
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    double ReadFloat(const QString& section, const QString& key, double def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+
+    void WriteString(const QString& section, const QString& key, const QString& value);
+    void WriteInteger(const QString& section, const QString& key, int value);
+    void WriteFloat(const QString& section, const QString& key, double value);
+    void WriteBool(const QString& section, const QString& key, bool value);
+
+    QStringList ReadSections() const;
+    QStringList ReadSection(const QString& section) const;  // the keys, in file order
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    void EraseSection(const QString& section);
+    void DeleteKey(const QString& section, const QString& key);
+
+    // Batched mode for callers that write many keys: writes are collected until
+    // EndBatch (or destruction) and then reach the file in one write. The file is
+    // byte-identical to the one that single writes would have produced.
+    void BeginBatch();
+    void EndBatch();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

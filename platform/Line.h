@@ -1,0 +1,32 @@
+// A line control laid over the plot: a horizontal or vertical stroke filling the
+// widget's long side. The engine moves it by its geometry and visibility.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+class TLine : public QWidget {
+    Q_OBJECT
+public:
+    TLine(Qt::Orientation orientation, uint32_t argb, int thickness, Qt::PenStyle style,
+          QWidget* parent = nullptr);
+    void SetStrokeColor(uint32_t argb);
+    uint32_t StrokeColor() const { return argb_; }
+    Qt::Orientation Orientation() const { return orientation_; }
+    int Thickness() const { return thickness_; }
+
+    // Geometry in the parent's (the plot image's) pixel coordinates.
+    void SetLeft(int x) { move(x, y()); }
+    void SetTop(int y) { move(x(), y); }
+    void SetWidth(int w) { resize(w, height()); }
+    void SetHeight(int h) { resize(width(), h); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::Orientation orientation_;
+    uint32_t argb_;
+    int thickness_;
+    Qt::PenStyle style_;
+};

@@ -1,0 +1,161 @@
+// The display engine: signal records, their drawing into the plot image, scales,
+// marker placement, horizontal zoom and scroll, and the signal file.
+//
+// May include: the standard library, Qt Core/Gui/Widgets, platform/. Nothing of the
+// main window: the engine knows the plot only through the image, line, label and
+// scroll-bar controls it is given.
+#pragma once
+
+#include <QString>
+#include <QVector>
+#include <QLine>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/SatInt.h"
+
+class QImage;
+class QLabel;
+class QPainter;
+class QScrollBar;
+class TImage;
+class TLine;
+
+struct TRectI {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+};
+
+// Code for "the centre row of Rect", resolved on the first draw.
+inline constexpr float kZeroYCentre = 32769.0f;
+// MarkValue when there is no marker; a marker exists when MarkValue > kNoMarkLimit.
+inline constexpr float kNoMark = -1e20f;
+inline constexpr float kNoMarkLimit = -1e19f;
+// The colour that selects the engine's PenColor.
+inline constexpr uint32_t kPenColour = 0xFFFFFFFF;
+
+// One signal: float32 samples with their x axis, vertical scale and view.
+// A time signal has SampleRate > 0; a spectrum has SampleRate 0 and XStep > 0.
+// Created zero-filled by TWaveData::AddSignal and owned by that engine.
+struct TSignal {
+    float* Data = nullptr;      // Count samples, owned by the record (engine-managed)
+    int32_t Count = 0;
+    float SampleRate = 0;       // samples per second of a time signal
+    float XStep = 0;            // Hz per sample of a spectrum
+    double XOrigin = 0;         // x value of sample 0
+    float Mean = 0;
+    float MinValue = 0;
+    float MaxValue = 0;
+    TRectI Rect;                // plot rectangle in image pixels
+    float ScaleY = 0;           // value units per pixel row; <= 0: derived on the next draw
+    float ZeroY = kZeroYCentre; // pixel row of the value 0
+    int32_t FirstSample = 0;    // sample in the first pixel column
+    float ScaleX = 1.0f;        // samples per pixel column
+    QString EdIzm;              // unit of the values, written as cp1251 in files
+    uint32_t Color = 0;         // ARGB; kPenColour selects PenColor; 0 draws nothing visible
+};
+
+// A pair of records filled from one signal file; both belong to the engine.
+struct TCompSignal {
+    TSignal* Re = nullptr;
+    TSignal* Im = nullptr;
+};
+
+class TWaveData {
+public:
+    TWaveData();
+    ~TWaveData();
+    TWaveData(const TWaveData&) = delete;
+    TWaveData& operator=(const TWaveData&) = delete;
+
+    // ---- records (WaveData.cpp)
+    TSignal* AddSignal(int32_t n);
+    TCompSignal AddCompSignal(int32_t n);
+    void SetLength(TSignal* sig, int32_t n);
+    void SetCompLength(TCompSignal& comp, int32_t n);
+    void CalcMinMax(TSignal* sig, int32_t start, int32_t end);
+    float CalcMean(TSignal* sig, int32_t start, int32_t end);
+    int32_t nWaves() const { return static_cast<int32_t>(Waves.size()); }
+
+    // ---- drawing (Draw.cpp)
+    void SetCanvas(TSignal* sig, int x, int y, int w, int h, TImage* image, TLine* lineX,
+                   TLine* lineY);
+    void ClearImg(TSignal* sig, uint32_t colour);
+    void SetScaleY(TSignal* sig, float newScale, int iMode);
+    void DrawLine(TSignal* sig);
+    void DrawWave(TSignal* sig);
+    void DrawWave(TCompSignal& comp);
+    void DrawOver(TSignal* sig, TSignal* ref);
+    void DrawOverY(TSignal* sig, TSignal* ref);
+
+    // ---- scales (Axes.cpp)
+    void DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid);
+    void VertScaleW(TSignal* sig);
+
+    // ---- marker placement and readout (Marker.cpp)
+    TSignal* SetVizir(TSignal* sig, int X);
+    TSignal* SetMark(TSignal* sig, float value, bool centre);
+    void XorDragLine(bool show);
+    QString VizirText(TSignal* sig, int X, int Y);
+
+    // ---- horizontal zoom and scroll (Zoom.cpp)
+    // mode: 0 zoom out, 1 zoom in, 2 refresh (fits a signal narrower than the plot).
+    void onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar);
+    void onScroll(TSignal* sig, QScrollBar* scrollBar);
+
+    // ---- scenes on the canvas: nested begin/end pairs share one painter.
+    QPainter* BeginScene();
+    void EndScene();
+
+    // ---- fields
+    QImage* Canv = nullptr;      // the bitmap of Img
+    TImage* Img = nullptr;
+    TLine* LineY = nullptr;      // horizontal drag line
+    TLine* LineX = nullptr;      // vertical marker line
+    bool Dragging = false;
+    int32_t DownY = 0, CurY = 0, DownX = 0, CurX = 0, AnchorY = 0;
+    bool Cleared = false;
+    bool Busy = false;
+    uint32_t PenColor = 0xFFFFFFFF;
+    uint32_t BackColor = 0xFF2F4F4F;
+    uint32_t RulerColor = 0xFF98FB98;
+    uint32_t MidColor = 0xFF98FB98;
+    uint32_t GridColor = 0xFFA9A9A9;
+    std::vector<TSignal*> Waves;  // every record made by this engine, in creation order
+    float VizirValue = 0;
+    QLabel* VizirLabel = nullptr;
+    int32_t LabelOffsetX = 0, LabelOffsetY = 0;
+    int32_t Xvis = -1;
+    int32_t VizirTop = 0, VizirBottom = 0;
+    float MarkValue = kNoMark;
+    int32_t MouseMode = 0;       // 0 none, 2 zoom, 4 marker and measure
+    int32_t DragShown = 0;       // pointer mode under which the drag line is shown
+    int32_t MarginBottom = 14;
+    int32_t MarginLeft = 24;
+    int32_t Border = 5;
+
+private:
+    struct Scene;
+    std::unique_ptr<Scene> scene_;
+    QVector<QLine> segments_;     // a trace's column segments, reused across draws
+    void DrawColumns(TSignal* sig);
+};
+
+// ---- pure helpers of the drawing arithmetic (Draw.cpp, Axes.cpp)
+float NiceCeil(float x);
+// The ruler's tick rounding on decimal digits: 1->1, 3->2, 7->5, 8->10, 14->10, 15->20 ...
+int32_t RoundTick(int32_t tick);
+
+// ---- number texts (Format.cpp)
+QString FormatSig(double x, int digits, bool trim);
+QString FormatWithPrefix(double x, int digits, bool trim);
+void TextRight(QPainter& canvas, int x, int y, const QString& text);
+double PixelToX(const TSignal* sig, int px);
+int32_t XToPixel(const TSignal* sig, double x);
+
+// ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
+int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);
+int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp);
