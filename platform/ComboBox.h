@@ -21,6 +21,7 @@ signals:
 
 private:
     void OnQtIndexChanged(int index);
+    void SettleAfterListChange(int index);
     int known_ = -1;      // the index the handlers last saw
     int mutating_ = 0;    // depth of item-list changes in progress
 };

@@ -35,8 +35,15 @@ public:
     virtual QString FileName(bool save, const FileRequest& request) = 0;
 };
 
-// Installs a backend (not owned); nullptr restores the Qt dialogs.
+// Installs a backend (not owned); nullptr restores the Qt dialogs. A backend is called
+// on the thread that asks, so it must be thread-safe.
 void SetBackend(Backend* backend);
+
+// "Desc (*.a)|*.a|Other|*.b;*.c" as Qt writes it: "Desc (*.a);;Other (*.b *.c)".
+QString QtFilter(const QString& filter);
+// `fileName` with the default extension ("*.sigs", ".sigs" or "sigs") appended when it
+// has none; an empty name stays empty.
+QString WithDefaultExt(const QString& fileName, const QString& defaultExt);
 
 } // namespace dialogs
 

@@ -4,6 +4,15 @@
 // trimmed; sections are listed in file order; a new section is appended at the end;
 // every write reaches the file at once. The file is read and written in code page 1251.
 // A missing file reads as empty; a file that cannot be written is simply not changed.
+//
+// The file is edited line by line: lines that a write does not touch (comments, blank
+// lines, odd text) keep their bytes and line endings; a new file gets CRLF. A new key
+// follows the last key line of its section; a new section goes to the end of the file,
+// after a blank line unless the file is empty or already ends with a blank line. Reads
+// of a repeated section or key take the first; erasing a section removes every section
+// of that name. Line breaks in a written name or value become blanks, so a value can
+// never add keys or sections. A file over 64 MiB is no settings file: it reads as
+// empty and is never rewritten.
 #pragma once
 
 #include <QString>

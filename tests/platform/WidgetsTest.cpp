@@ -1,0 +1,246 @@
+#include <QAbstractItemView>
+#include <QGraphicsDropShadowEffect>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+#include "platform/ComboBox.h"
+#include "platform/GlowEffect.h"
+#include "platform/Image.h"
+#include "platform/Line.h"
+#include "platform/RadioGroup.h"
+#include "platform/StepButton.h"
+#include "platform/Tag.h"
+#include "platform/Timer.h"
+
+namespace {
+
+struct ComboCase {
+    const char* name;
+    std::function<void(TComboBox&)> act;
+    int changes;
+    int index;
+};
+
+// Each case starts from "a", "b", "c" with "b" selected.
+TEST(ComboBox, ChangeFiresForSelectionsOnly)
+{
+    const ComboCase cases[] = {
+        {"select another", [](TComboBox& c) { c.SetItemIndex(2); }, 1, 2},
+        {"select the same", [](TComboBox& c) { c.SetItemIndex(1); }, 0, 1},
+        {"select none", [](TComboBox& c) { c.setCurrentIndex(-1); }, 1, -1},
+        {"insert before", [](TComboBox& c) { c.insertItem(0, "x"); }, 0, 2},
+        {"insert after", [](TComboBox& c) { c.addItem("d"); }, 0, 1},
+        {"remove before", [](TComboBox& c) { c.removeItem(0); }, 0, 0},
+        {"remove after", [](TComboBox& c) { c.removeItem(2); }, 0, 1},
+        {"remove selected", [](TComboBox& c) { c.removeItem(1); }, 0, -1},
+        {"remove selected, select its neighbour",
+         [](TComboBox& c) {
+             c.removeItem(1);
+             c.SetItemIndex(1);
+         },
+         1, 1},
+        {"clear", [](TComboBox& c) { c.clear(); }, 0, -1},
+        {"clear and refill",
+         [](TComboBox& c) {
+             c.clear();
+             c.addItems({"p", "q"});
+         },
+         0, -1},
+        {"clear, refill, select",
+         [](TComboBox& c) {
+             c.clear();
+             c.addItems({"p", "q"});
+             c.SetItemIndex(0);
+         },
+         1, 0},
+    };
+    for (const ComboCase& k : cases) {
+        TComboBox combo;
+        combo.addItems({"a", "b", "c"});
+        combo.SetItemIndex(1);
+        QSignalSpy spy(&combo, &TComboBox::Change);
+        k.act(combo);
+        EXPECT_EQ(spy.count(), k.changes) << k.name;
+        EXPECT_EQ(combo.ItemIndex(), k.index) << k.name;
+        EXPECT_EQ(combo.Selected(), k.index < 0 ? QString() : combo.itemText(k.index)) << k.name;
+    }
+}
+
+TEST(ComboBox, FirstItemsLeaveNoSelection)
+{
+    TComboBox combo;
+    QSignalSpy spy(&combo, &TComboBox::Change);
+    combo.addItem("a");
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    EXPECT_EQ(combo.Selected(), QString());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST(ComboBox, UserChoiceInThePopupFiresOnce)
+{
+    TComboBox combo;
+    combo.addItems({"a", "b", "c"});
+    combo.SetItemIndex(0);
+    combo.show();
+    QSignalSpy spy(&combo, &TComboBox::Change);
+    combo.showPopup();
+    QAbstractItemView* view = combo.view();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
+    QTest::keyClick(view, Qt::Key_Down);  // moving the highlight is no choice yet
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(spy.count(), 0);
+    QTest::keyClick(view, Qt::Key_Return);
+    EXPECT_EQ(combo.ItemIndex(), 2);
+    EXPECT_EQ(spy.count(), 1);
+}
+
+TEST(Timer, EnabledAndInterval)
+{
+    TTimer timer(10000, false);
+    timer.setTimerType(Qt::PreciseTimer);  // a coarse timer may shift its end by 5 %
+    EXPECT_FALSE(timer.Enabled());
+    EXPECT_EQ(timer.Interval(), 10000);
+    timer.SetInterval(20000);  // a stopped timer stays stopped
+    EXPECT_FALSE(timer.Enabled());
+    timer.SetEnabled(true);
+    EXPECT_TRUE(timer.Enabled());
+    QThread::msleep(300);
+    timer.SetEnabled(true);  // keeps running from where it was
+    EXPECT_LT(timer.remainingTime(), 19800);
+    timer.SetInterval(30000);  // restarts with the new period
+    EXPECT_GT(timer.remainingTime(), 29800);
+    timer.SetEnabled(false);
+    EXPECT_FALSE(timer.Enabled());
+
+    TTimer fast(1, true);
+    QSignalSpy ticks(&fast, &QTimer::timeout);
+    EXPECT_TRUE(ticks.wait(5000));
+}
+
+TEST(StepButton, ReportsEachMouseButtonAndLooksPressed)
+{
+    TStepButton button("20 мс");
+    button.show();
+    QSignalSpy spy(&button, &TStepButton::MouseDown);
+    for (const Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+        QTest::mousePress(&button, b);
+        EXPECT_TRUE(button.isDown()) << int(b);
+        QTest::mouseRelease(&button, b);
+        EXPECT_FALSE(button.isDown()) << int(b);
+    }
+    ASSERT_EQ(spy.count(), 3);
+    EXPECT_EQ(spy[0][0].value<Qt::MouseButton>(), Qt::LeftButton);
+    EXPECT_EQ(spy[1][0].value<Qt::MouseButton>(), Qt::RightButton);
+    EXPECT_EQ(spy[2][0].value<Qt::MouseButton>(), Qt::MiddleButton);
+
+    button.setEnabled(false);
+    QTest::mousePress(&button, Qt::RightButton);
+    EXPECT_EQ(spy.count(), 3);
+}
+
+QColor ShownGlow(const QWidget& w)
+{
+    auto* e = qobject_cast<QGraphicsDropShadowEffect*>(w.graphicsEffect());
+    return e ? e->color() : QColor();
+}
+
+TEST(GlowEffect, TwoGlowsOnOneWidget)
+{
+    QWidget button;
+    auto green = std::make_unique<TGlowEffect>(&button, Qt::green);
+    auto red = std::make_unique<TGlowEffect>(&button, Qt::red);
+    EXPECT_EQ(button.graphicsEffect(), nullptr);
+    green->SetEnabled(true);
+    EXPECT_EQ(ShownGlow(button), QColor(Qt::green));
+    red->SetEnabled(true);
+    EXPECT_EQ(ShownGlow(button), QColor(Qt::red));
+    red->SetEnabled(false);
+    EXPECT_EQ(ShownGlow(button), QColor(Qt::green));
+    red->SetEnabled(true);
+    green.reset();  // a deleted glow that is not shown changes nothing
+    EXPECT_EQ(ShownGlow(button), QColor(Qt::red));
+    red.reset();
+    EXPECT_EQ(button.graphicsEffect(), nullptr);
+
+    auto widget = std::make_unique<QWidget>();
+    TGlowEffect orphan(widget.get(), Qt::blue);
+    orphan.SetEnabled(true);
+    widget.reset();  // the glow outlives its widget
+    orphan.SetEnabled(false);
+    EXPECT_EQ(orphan.Target(), nullptr);
+}
+
+TEST(RadioGroup, ChangeOnEveryIndexChange)
+{
+    TRadioGroup group("Интерфейс", {"LAN", "USB", "GPIB"});
+    group.show();
+    QSignalSpy spy(&group, &TRadioGroup::Change);
+    EXPECT_EQ(group.Count(), 3);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItemIndex(1);
+    group.SetItemIndex(1);
+    EXPECT_EQ(spy.count(), 1);
+    auto buttons = group.findChildren<QAbstractButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    QTest::mouseClick(buttons[2], Qt::LeftButton);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(spy.count(), 2);
+    group.SetItemIndex(-1);
+    group.SetItemIndex(-1);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(spy.count(), 3);
+}
+
+class PressRecorder : public QWidget {
+public:
+    QPoint last{-1, -1};
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override { last = e->position().toPoint(); }
+};
+
+TEST(Line, MouseEventsReachTheImageBelow)
+{
+    PressRecorder image;
+    image.resize(200, 100);
+    TLine line(Qt::Vertical, 0xFFFF0000, 1, Qt::DashLine, &image);
+    line.setGeometry(50, 0, 3, 100);
+    image.show();
+    QTest::mousePress(&line, Qt::LeftButton, {}, QPoint(1, 40));
+    EXPECT_EQ(image.last, QPoint(51, 40));
+}
+
+TEST(Line, PaintsItsStrokeAlongTheLongSide)
+{
+    TLine line(Qt::Horizontal, 0xFF00FF00, 1, Qt::SolidLine);
+    line.resize(20, 3);
+    QImage shot(line.size(), QImage::Format_ARGB32);
+    shot.fill(Qt::transparent);
+    line.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+    EXPECT_EQ(shot.pixel(0, 1), 0xFF00FF00u);
+    EXPECT_EQ(shot.pixel(19, 1), 0xFF00FF00u);
+    EXPECT_EQ(qAlpha(shot.pixel(10, 0)), 0);
+}
+
+TEST(ImageAndTag, BitmapSizeAndTag)
+{
+    TImage im;
+    im.SetBitmapSize(-5, 10);
+    EXPECT_TRUE(im.Bitmap().isNull());
+    im.SetBitmapSize(30, 20);
+    EXPECT_EQ(im.Bitmap().size(), QSize(30, 20));
+    EXPECT_EQ(im.Bitmap().format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(im.Bitmap().pixel(5, 5), 0u);
+
+    EXPECT_EQ(Tag(&im), 0);
+    SetTag(&im, 7);
+    EXPECT_EQ(Tag(&im), 7);
+    EXPECT_EQ(Tag(nullptr), 0);
+}
+
+} // namespace
