@@ -1,9 +1,12 @@
 // The demo instrument: a fixed identification and recorded frames played back from
 // signal files in the data folder.
+//
+// May include: the standard library, Qt Core, wavelib/ (the signal file reader).
 #pragma once
 
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 inline const char* const kDemoIdText = "КВАРТОН DEMO_W5-203/2";
@@ -22,3 +25,8 @@ QString DemoFrameName(const QString& sweep, const QString& range, int channel, i
 // lead out of the folder (a path separator or "..").
 QString DemoFramePath(const QString& folder, const QString& sweep, const QString& range,
                       int channel, int frame);
+
+// Reads the first part of the signal file `path` into `buf`, creating it on first use;
+// the block is replaced only when the count changes. False, with `buf` untouched, when
+// the file cannot be read or holds no time signal with at least one sample.
+bool ReadDemoFrame(const QString& path, std::unique_ptr<TDemoBuf>& buf);

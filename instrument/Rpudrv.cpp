@@ -1,0 +1,85 @@
+#include "instrument/Rpudrv.h"
+
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "platform/Cp1251.h"
+#include "platform/Formats.h"
+#include "wavelib/Wav_lib2.h"
+
+namespace {
+
+QByteArray Bytes(const QString& text) { return cp1251::FromUnicode(text); }
+
+// A reply less one trailing line feed.
+QString ReplyText(const char* data, int n)
+{
+    if (n > 0 && data[n - 1] == '\n') --n;
+    return cp1251::ToUnicode(QByteArray(data, n));
+}
+
+// The reply's number; an empty reply or one that is no number reads as 0, since a
+// garbled reply must not stop the caller.
+double ReplyNumber(const QString& reply)
+{
+    try {
+        const double x = TextToFloat(reply.trimmed(), 0);
+        return std::isfinite(x) ? x : 0;
+    } catch (const EConvertError&) {
+        return 0;
+    }
+}
+
+} // namespace
+
+QString TDrvRPU::CommandText(const QString& command, const QString& suffix,
+                             std::optional<double> value)
+{
+    if (!value) return command;
+    QString text = command + " " + FloatToStr(*value) + suffix;
+    // The instrument reads a point, whatever the user's locale writes.
+    text.replace(',', '.');
+    return text;
+}
+
+int32_t TDrvRPU::SendCmd(const QString& command, const QString& suffix,
+                         std::optional<double> value)
+{
+    if (!Transport) return kDrvNoTransport;
+    QByteArray text = Bytes(CommandText(command, suffix, value));
+    const int32_t result = Transport(kTransportWrite, text.data(), TransportData);
+    return result < 0 ? result : kDrvOk;
+}
+
+int32_t TDrvRPU::ReadReply(const QString& command, char* buffer, int32_t size)
+{
+    if (!Transport) return kDrvNoTransport;
+    if (ReadPause != 0) QThread::msleep(static_cast<unsigned long>(std::abs(ReadPause)));
+    const QByteArray text = Bytes(command);
+    TTransportRead request{text.isEmpty() ? nullptr : text.constData(), buffer,
+                           std::abs(size)};
+    return Transport(kTransportRead, &request, TransportData);
+}
+
+QString TDrvRPU::Query(const QString& command, int32_t size)
+{
+    if (!Transport) return QString::number(kDrvNoTransport);
+    std::vector<char> buffer(static_cast<size_t>(std::abs(size)));
+    const int32_t n = ReadReply(command, buffer.data(), static_cast<int32_t>(buffer.size()));
+    if (n <= 0) {
+        Status = n;
+        return QString();
+    }
+    // A transport that claims more bytes than the buffer holds is not believed.
+    return ReplyText(buffer.data(), std::min<int32_t>(n, static_cast<int32_t>(buffer.size())));
+}
+
+QString TDrvRPU::QueryNumber(const QString& command, double* value)
+{
+    const double x = ReplyNumber(Query(command, 80));
+    if (value) *value = x;
+    return FormatWithPrefix(x, 3, true);
+}

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <algorithm>
+
+#include "app/ProgramDir.h"
+#include "app/Vtrosc.h"
+#include "platform/ComboBox.h"
+#include "tests/common/FakeDialogs.h"
+#include "tests/common/WindowFixture.h"
+
+namespace {
+
+const QString kSweep = QStringLiteral("20 мс");
+const QString kRange = QStringLiteral("1 В");
+
+// A one-part signal file of n samples, all equal to `value`.
+void WriteFrame(const QString& path, int n, float rate, float value, float step = 0)
+{
+    TWaveData engine;
+    TCompSignal comp;
+    comp.Re = engine.AddSignal(n);
+    std::fill_n(comp.Re->Data, n, value);
+    comp.Re->SampleRate = rate;
+    comp.Re->XStep = step;
+    comp.Re->EdIzm = QStringLiteral("В");
+    ASSERT_EQ(WriteSig(engine, path, comp), 0) << path.toStdString();
+}
+
+QString Frame(int channel, int frame)
+{
+    return DemoFramePath(DataDir, kSweep, kRange, channel, frame);
+}
+
+TEST(DemoFramePath, StaysInsideTheDataFolder)
+{
+    EXPECT_EQ(DemoFrameName(kSweep, kRange, 0, 3), "20 мс&1 В!0.3");
+    EXPECT_EQ(DemoFramePath("/d/data/", kSweep, kRange, 1, 9), "/d/data/20 мс&1 В!1.9");
+    EXPECT_EQ(DemoFramePath("/d/data", "2 мкс", "400 мВ", 0, 0), "/d/data/2 мкс&400 мВ!0.0");
+    const struct {
+        const char* sweep;
+        const char* range;
+    } escaping[] = {
+        {"../20 мс", "1 В"}, {"20 мс", "../../etc/x"}, {"a/b", "1 В"},
+        {"20 мс", "a\\b"},   {"..", "1 В"},           {"20 мс", "1..В"},
+    };
+    for (const auto& e : escaping)
+        EXPECT_EQ(DemoFramePath("/d/data/", QString::fromUtf8(e.sweep),
+                                QString::fromUtf8(e.range), 0, 0),
+                  QString())
+            << e.sweep << " " << e.range;
+}
+
+class DemoFrames : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir().mkpath(DataDir)); }
+    WindowFixture w;
+};
+
+TEST_F(DemoFrames, ChannelTwoPlaysItsOwnTenFrames)
+{
+    for (int f = 0; f < 10; ++f) {
+        WriteFrame(Frame(0, f), 1000, 50000, -1);
+        WriteFrame(Frame(1, f), 1000, 50000, f + 0.5f);
+    }
+    w->KanOn[1] = 1;
+    for (int f = 0; f < 10; ++f) {
+        ASSERT_EQ(w->DemoLoadFrame(f, 1, kSweep, kRange, DataDir), 1) << f;
+        const TDemoBuf& buf = *w->DemoBuf[1];
+        EXPECT_EQ(buf.Count, 1000);
+        EXPECT_EQ(buf.Rate, 50000.0f);
+        EXPECT_EQ(buf.Data[999], f + 0.5f) << f;
+    }
+    EXPECT_EQ(w->KanOn[1], 1);
+}
+
+TEST_F(DemoFrames, MissingFrameSwitchesTheChannelOff)
+{
+    w->KanOn[1] = 1;
+    EXPECT_EQ(w->DemoLoadFrame(3, 1, kSweep, kRange, DataDir), -1);
+    EXPECT_EQ(w->KanOn[1], 0);
+    // A channel that is off reads nothing, even when its frame is there.
+    WriteFrame(Frame(1, 3), 1000, 50000, 1);
+    EXPECT_EQ(w->DemoLoadFrame(3, 1, kSweep, kRange, DataDir), 0);
+    EXPECT_FALSE(w->DemoBuf[1]);
+}
+
+TEST_F(DemoFrames, BufferKeepsItsBlockUntilTheCountChanges)
+{
+    WriteFrame(Frame(0, 0), 1000, 50000, 1);
+    WriteFrame(Frame(0, 1), 1000, 50000, 2);
+    WriteFrame(Frame(0, 2), 500, 25000, 3);
+    w->KanOn[0] = 1;
+    ASSERT_EQ(w->DemoLoadFrame(0, 0, kSweep, kRange, DataDir), 1);
+    const float* block = w->DemoBuf[0]->Data.data();
+    ASSERT_EQ(w->DemoLoadFrame(1, 0, kSweep, kRange, DataDir), 1);
+    EXPECT_EQ(w->DemoBuf[0]->Data.data(), block);
+    EXPECT_EQ(w->DemoBuf[0]->Data[0], 2.0f);
+
+    ASSERT_EQ(w->DemoLoadFrame(2, 0, kSweep, kRange, DataDir), 1);
+    const TDemoBuf& buf = *w->DemoBuf[0];
+    EXPECT_NE(buf.Data.data(), block);
+    EXPECT_EQ(buf.Count, 500);
+    EXPECT_EQ(buf.Data.size(), 500u);
+    EXPECT_EQ(buf.Rate, 25000.0f);
+    EXPECT_EQ(buf.Data[499], 3.0f);
+}
+
+TEST_F(DemoFrames, UnreadableFrameReadsAsMissingAndKeepsTheLastGoodOne)
+{
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> write;
+    } broken[] = {
+        {"other magic", [](const QString& p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(4044, 'x'));
+         }},
+        {"no samples", [](const QString& p) { WriteFrame(p, 0, 50000, 0); }},
+        {"a spectrum", [](const QString& p) { WriteFrame(p, 1000, 0, 1, 500); }},
+    };
+    WriteFrame(Frame(0, 0), 1000, 50000, 7);
+    for (const auto& b : broken) {
+        SCOPED_TRACE(b.what);
+        b.write(Frame(0, 1));
+        w->KanOn[0] = 1;
+        ASSERT_EQ(w->DemoLoadFrame(0, 0, kSweep, kRange, DataDir), 1);
+        EXPECT_EQ(w->DemoLoadFrame(1, 0, kSweep, kRange, DataDir), -1);
+        EXPECT_EQ(w->KanOn[0], 0);
+        EXPECT_EQ(w->DemoBuf[0]->Count, 1000);
+        EXPECT_EQ(w->DemoBuf[0]->Data[0], 7.0f);
+    }
+    FakeDialogs::Instance().Reset();
+}
+
+TEST_F(DemoFrames, SweepTextThatLeavesTheFolderReadsAsMissing)
+{
+    // A real frame waits outside the data folder, where "../x" would lead.
+    WriteFrame(ExeDir + "x&1 В!0.0", 1000, 50000, 1);
+    w->KanOn[0] = 1;
+    EXPECT_EQ(w->DemoLoadFrame(0, 0, "../x", kRange, DataDir), -1);
+    EXPECT_EQ(w->KanOn[0], 0);
+    EXPECT_FALSE(w->DemoBuf[0]);
+}
+
+TEST_F(DemoFrames, FirstFrameSetsLengthAndRate)
+{
+    WriteFrame(Frame(0, 0), 500, 25000, 1);
+    w->KanOn[0] = 1;
+    EXPECT_EQ(w->DemoLoadFirst(0, kSweep, kRange, DataDir), 1);
+    EXPECT_EQ(w->nPoints, 500);
+    EXPECT_EQ(w->Fs, 25000.0);
+    EXPECT_EQ(w->DemoBuf[0]->Count, 500);
+
+    w->KanOn[1] = 1;
+    EXPECT_EQ(w->DemoLoadFirst(1, kSweep, kRange, DataDir), -1);
+    EXPECT_EQ(w->KanOn[1], 0);
+    EXPECT_EQ(w->DemoLoadFirst(1, kSweep, kRange, DataDir), 0);
+    EXPECT_EQ(w->nPoints, 500);
+}
+
+TEST(DemoInit, WithNoChannelOnSwitchesChannelOneOnAtItsRange)
+{
+    WindowFixture w(WithDemoData);
+    for (int i = 0; i < kMaxKan; ++i) {
+        ASSERT_FALSE(w->swKan[i]->isChecked());
+        w->KanOn[i] = 0;
+    }
+    w->DynY[0] = QStringLiteral("2 В");
+    w->edYU->setText(QStringLiteral("4 В"));
+    EXPECT_EQ(w->DemoInit("TCPIP::192.168.29.2::INSTR"), 1);
+
+    EXPECT_EQ(w->Drv.IdText, QStringLiteral("КВАРТОН DEMO_W5-203/2"));
+    EXPECT_EQ(w->Drv.Status, 1);
+    EXPECT_TRUE(w->swKan1->isChecked());
+    EXPECT_EQ(w->KanOn[0], 1);
+    EXPECT_EQ(w->edYU->text(), QStringLiteral("2 В"));
+    EXPECT_FALSE(w->FirstInit);
+    for (int i = 2; i < kMaxKan; ++i) {
+        EXPECT_FALSE(w->swKan[i]->isEnabled());
+        EXPECT_FALSE(w->cbACH[i]->isEnabled());
+        EXPECT_EQ(w->KanOn[i], 0);
+    }
+    // The first frame of the selected channel has been read.
+    ASSERT_TRUE(w->DemoBuf[0]);
+    EXPECT_EQ(w->DemoBuf[0]->Count, 1000);
+    EXPECT_EQ(w->nPoints, 1000);
+    EXPECT_FLOAT_EQ(w->Fs, 50000);
+}
+
+TEST(DemoInit, SwitchesFollowTheEnabledChannels)
+{
+    WindowFixture w(WithDemoData);
+    w->KanOn[0] = 0;
+    w->KanOn[1] = 1;
+    w->KanOn[2] = 1;
+    EXPECT_EQ(w->DemoInit(""), 1);
+    EXPECT_FALSE(w->swKan1->isChecked());
+    EXPECT_TRUE(w->swKan2->isChecked());
+    EXPECT_EQ(w->KanOn[2], 0);
+    ASSERT_EQ(w->cbKan->count(), 1);
+    EXPECT_EQ(w->cbKan->itemText(0), "2");
+    EXPECT_EQ(w->SelKan, 1);
+}
+
+} // namespace
