@@ -54,14 +54,14 @@ bool RestoreChannels(TfrmOsc& f)
 // Channel switches act in time mode; the spectrum selector returns to its index after.
 void SwitchOnFirstChannel(TfrmOsc& f, bool noneOn)
 {
-    const int spec = f.cb_Spec->ItemIndex();
+    const int shownMode = f.cb_Spec->ItemIndex();
     f.cb_Spec->SetItemIndex(0);
     f.SpecMode = f.cb_Spec->ItemIndex();
     if (noneOn) {
         f.edYU->setText(f.DynY[0]);
         f.swKan1->setChecked(true);
     }
-    f.cb_Spec->SetItemIndex(spec);
+    f.cb_Spec->SetItemIndex(shownMode);
     f.SpecMode = f.cb_Spec->ItemIndex();
     f.FirstInit = false;
 }
