@@ -1,1 +1,267 @@
-// (being written)
+// The two scales round a plot rectangle: the horizontal ruler with its vertical grid
+// and x labels, and the vertical scale with its horizontal grid, labels and zero line.
+#include "wavelib/Wav_lib2.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Formats.h"
+
+namespace {
+
+constexpr uint32_t kZeroTickColour = 0xFF0000FF;
+constexpr uint32_t kTickColour = 0xFF808080;
+// No tick label comes closer than this to the right end, where the unit stands.
+constexpr int kRulerRightGap = 50;
+constexpr int kUnitFromRight = 20;
+// Labels of the vertical scale keep clear of the top edge by this many rows.
+constexpr int kLabelTopClearance = 17;
+// Divisions the vertical scale can ever need are a handful; more means a degenerate scale.
+constexpr int64_t kMaxDivisions = 1000;
+
+QPen Stroke(uint32_t argb)
+{
+    return QPen(QColor::fromRgba(argb), 1);
+}
+
+// Text in a box of exactly its measured size, left edge at x, top at y.
+void TextLeft(QPainter& p, int x, int y, const QString& text)
+{
+    const QFontMetrics metrics(p.font());
+    p.drawText(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
+}
+
+struct TUnit {
+    double Limit;
+    double Multiplier;
+    const char16_t* Text;
+};
+
+constexpr TUnit kTimeUnits[] = {
+    {0.75, 1, u"с"}, {0.00075, 1e-3, u"мс"}, {7.5e-7, 1e-6, u"мкс"}, {0, 1e-9, u"нс"}};
+constexpr TUnit kFreqUnits[] = {
+    {7.5e8, 1e9, u"ГГц"}, {7.5e5, 1e6, u"МГц"}, {750, 1e3, u"кГц"}, {0, 1, u"Гц"}};
+
+template <size_t N>
+const TUnit& PickUnit(const TUnit (&units)[N], double span)
+{
+    for (const TUnit& u : units)
+        if (span >= u.Limit) return u;
+    return units[N - 1];
+}
+
+bool IsTime(const TSignal& sig)
+{
+    return sig.SampleRate > 0;
+}
+
+// Columns per tick of the ruler (before rounding).
+double TickPitch(const TSignal& sig, const TRulerLayout& layout)
+{
+    const double perTick = layout.Tick * layout.Multiplier;
+    return IsTime(sig) ? perTick / sig.ScaleX * sig.SampleRate : perTick / sig.ScaleX / sig.XStep;
+}
+
+int32_t Saturate(int64_t v)
+{
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Column (from Rect.Left) of tick k, before the half-sample centring.
+int32_t TickColumn(const TSignal& sig, const TRulerLayout& layout, int64_t k)
+{
+    const double perTick = double(k) * layout.Tick;
+    const double shift = sig.FirstSample / double(sig.ScaleX);
+    const double column = IsTime(sig)
+                              ? perTick / sig.ScaleX * sig.SampleRate * layout.Multiplier - shift
+                              : perTick / sig.ScaleX / sig.XStep * layout.Multiplier - shift;
+    return Saturate(int64_t(RoundHalfAway(column)) + layout.Offset);
+}
+
+// The prefix and unit of the vertical scale, and the factor of that prefix as the
+// label of the largest division reads it.
+void ScaleUnit(double largest, const QString& edIzm, QString& unit, double& ratio)
+{
+    const QString text = FormatWithPrefix(largest, 2, false) + edIzm;
+    const int space = text.indexOf(QLatin1Char(' '));
+    unit = space >= 0 ? text.mid(space) : QString();
+    double shown = 0;
+    ratio = 1;
+    if (largest != 0 && TryStrToFloat(text.left(std::max(space, 0)), shown))
+        ratio = shown / largest;
+}
+
+} // namespace
+
+int32_t RoundTick(int32_t tick)
+{
+    if (tick <= 1) return 1;
+    int64_t power = 1;
+    while (tick / power >= 10) power *= 10;
+    int64_t first = tick / power;
+    const int64_t second = power >= 10 ? (tick / (power / 10)) % 10 : 0;
+    if (second >= 5) ++first;
+    if (first >= 10) {
+        first = 1;
+        power *= 10;
+    }
+    if (first == 3)
+        first = 2;
+    else if (first >= 4 && first <= 7)
+        first = 5;
+    else if (first >= 8) {
+        first = 1;
+        power *= 10;
+    }
+    return Saturate(first * power);
+}
+
+bool RulerLayout(const TSignal& sig, TRulerLayout& layout)
+{
+    if (!(sig.ScaleX > 0) || !std::isfinite(sig.ScaleX)) return false;
+    const bool time = IsTime(sig);
+    if (!time && !(sig.XStep > 0)) return false;
+    const double width = sig.Rect.Right - sig.Rect.Left;
+    const double span = time ? width * sig.ScaleX / sig.SampleRate / 6
+                             : double(sig.ScaleX) * sig.XStep * 100;
+    const TUnit& unit = time ? PickUnit(kTimeUnits, span) : PickUnit(kFreqUnits, span);
+    layout.Unit = QString::fromUtf16(unit.Text);
+    layout.Multiplier = unit.Multiplier;
+    int32_t tick = RoundHalfAway(span / unit.Multiplier);
+    if (tick == 0) tick = 1;
+    layout.Tick = RoundTick(tick);
+
+    const double step = layout.Tick * unit.Multiplier;
+    const double r = std::fmod(sig.XOrigin, step);
+    const double toFirst = step - r;
+    layout.Offset = time ? RoundHalfAway(toFirst / sig.ScaleX * sig.SampleRate)
+                         : RoundHalfAway(toFirst / sig.ScaleX / sig.XStep);
+    layout.Start = double(float(sig.XOrigin));
+    if (layout.Offset != 0) layout.Start += toFirst;
+    return true;
+}
+
+std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout)
+{
+    std::vector<TRulerTick> ticks;
+    const double pitch = TickPitch(sig, layout);
+    if (!(pitch > 0) || !std::isfinite(pitch)) return ticks;
+    const int32_t width = sig.Rect.Right - sig.Rect.Left;
+    // Ticks left of the view are skipped by arithmetic, not by walking to them; the
+    // walk itself is bounded, so a degenerate pitch cannot keep it going.
+    const double before = (sig.FirstSample / double(sig.ScaleX) - layout.Offset) / pitch;
+    const int64_t first = std::clamp<int64_t>(int64_t(std::floor(before)) - 1, 0, INT32_MAX);
+    for (int64_t k = first; k <= first + std::max(width, 0) + 2; ++k) {
+        int32_t px = TickColumn(sig, layout, k);
+        if (px < 0) continue;
+        px = Trunc32(px + 0.5 / sig.ScaleX);
+        if (px > width - kRulerRightGap) break;
+        ticks.push_back({px, RoundHalfAway(layout.Start / layout.Multiplier + double(k) * layout.Tick)});
+    }
+    return ticks;
+}
+
+double VertScaleStep(int32_t rows, float scaleY)
+{
+    const int32_t d = std::min(rows / 3, 50);
+    const double v = double(d) * scaleY;
+    const int32_t e = Floor32(std::log10(double(float(v))));
+    const double power = std::pow(10.0, e);
+    int32_t m = Trunc32(v / power);
+    if (m == 0)
+        m = 1;
+    else if (m == 3)
+        m = 2;
+    else if (m >= 4)
+        m = 5;
+    return m * power;
+}
+
+void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
+{
+    if (!sig) return;
+    TScene scene(*this);
+    QPainter* p = scene.Painter();
+    if (!p) return;
+    const TRectI& r = sig->Rect;
+    p->setPen(Stroke(colour));
+    p->drawLine(r.Left, y, r.Right - 1, y);
+
+    TRulerLayout layout;
+    if (!RulerLayout(*sig, layout)) return;
+    for (const TRulerTick& tick : RulerTicks(*sig, layout)) {
+        const int x = r.Left + tick.Column;
+        p->setPen(Stroke(tick.Label == 0 ? kZeroTickColour : kTickColour));
+        p->drawLine(x, yGrid, x, r.Top);
+        p->setPen(Stroke(colour));
+        TextLeft(*p, x, y + 1, QString::number(tick.Label));
+    }
+    p->setPen(Stroke(colour));
+    TextLeft(*p, r.Right - kUnitFromRight, y + 1, layout.Unit);
+}
+
+std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
+{
+    std::vector<TScaleLine> lines;
+    const TRectI& r = sig.Rect;
+    const double step = VertScaleStep(r.Bottom - r.Top, sig.ScaleY);
+    if (!(step > 0) || !std::isfinite(step)) return lines;
+    const int64_t kTop = Trunc32((sig.ZeroY - float(r.Top + 6)) * sig.ScaleY / step);
+    int64_t kBottom = Trunc32((sig.ZeroY - float(r.Bottom - 6)) * sig.ScaleY / step);
+    if (kBottom >= 0) kBottom += 1;
+    if (kTop - kBottom > kMaxDivisions) return lines;
+
+    QString unit;
+    double ratio;
+    ScaleUnit(double(std::max(std::abs(kTop), std::abs(kBottom))) * step, sig.EdIzm, unit, ratio);
+    bool unitPending = true;
+    for (int64_t k = kTop; k >= kBottom; --k) {
+        TScaleLine line;
+        line.Row = Trunc32(sig.ZeroY - float(RoundHalfAway(double(k) * step / sig.ScaleY)));
+        line.Grid = float(line.Row) != sig.ZeroY;
+        line.WithUnit = false;
+        if (line.Row - r.Top > kLabelTopClearance) {
+            line.Text = FormatSig(double(k) * step * ratio, 2, true);
+            if (unitPending) {
+                line.Text += unit;
+                line.WithUnit = true;
+                unitPending = false;
+            }
+        }
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+void TWaveData::VertScaleW(TSignal* sig)
+{
+    if (!sig || sig->Rect.Right == sig->Rect.Left) return;
+    TScene scene(*this);
+    QPainter* p = scene.Painter();
+    if (!p) return;
+    const TRectI& r = sig->Rect;
+    p->setPen(Stroke(RulerColor));
+    p->drawLine(r.Left, 0, r.Left, r.Bottom);
+
+    for (const TScaleLine& line : VertScaleLines(*sig)) {
+        if (line.Grid) {
+            p->setPen(Stroke(GridColor));
+            p->drawLine(r.Left, line.Row, r.Right, line.Row);
+        }
+        if (line.Text.isEmpty()) continue;
+        p->setPen(Stroke(RulerColor));
+        if (line.WithUnit)
+            TextLeft(*p, r.Left + 1 - MarginLeft + Border, line.Row - 6, line.Text);
+        else
+            TextRight(*p, r.Left - 2, line.Row - 6, line.Text);
+    }
+
+    if (sig->ZeroY > float(r.Top) && sig->ZeroY < float(r.Bottom)) {
+        const int32_t zero = Trunc32(sig->ZeroY);
+        p->setPen(Stroke(MidColor));
+        p->drawLine(r.Left, zero, r.Right - 1, zero);
+    }
+}

@@ -144,10 +144,60 @@ private:
     void DrawColumns(TSignal* sig);
 };
 
+// One scene on the engine's canvas for the lifetime of the object: every exit of a
+// drawing routine closes what it opened. Painter() is null while there is no canvas.
+class TScene {
+public:
+    explicit TScene(TWaveData& engine) : engine_(engine), painter_(engine.BeginScene()) {}
+    ~TScene() { if (painter_) engine_.EndScene(); }
+    TScene(const TScene&) = delete;
+    TScene& operator=(const TScene&) = delete;
+    QPainter* Painter() const { return painter_; }
+
+private:
+    TWaveData& engine_;
+    QPainter* painter_;
+};
+
 // ---- pure helpers of the drawing arithmetic (Draw.cpp, Axes.cpp)
 float NiceCeil(float x);
 // The ruler's tick rounding on decimal digits: 1->1, 3->2, 7->5, 8->10, 14->10, 15->20 ...
 int32_t RoundTick(int32_t tick);
+// Row of a value for a trace: trunc(zeroRow - value / scaleY) in float32, kept in [top, bottom].
+int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom);
+// Smallest and largest of data[0..n-1], NaN ignored; +inf / -inf for an empty or all-NaN run.
+void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi);
+
+// The horizontal ruler's layout for a record with an x axis: the unit, its multiplier,
+// the tick in that unit and the pixel offset / first value of the tick grid.
+struct TRulerLayout {
+    QString Unit;
+    double Multiplier = 1;
+    int32_t Tick = 1;
+    int32_t Offset = 0;
+    double Start = 0;
+};
+// False for a record without a usable x axis (no rate and no step, or a scale <= 0).
+bool RulerLayout(const TSignal& sig, TRulerLayout& layout);
+// The ruler's ticks that fit, left to right: column from Rect.Left and label in the unit.
+struct TRulerTick {
+    int32_t Column;
+    int32_t Label;
+    friend bool operator==(const TRulerTick&, const TRulerTick&) = default;
+};
+std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout);
+// The vertical scale's step: 1, 2 or 5 times a power of ten for `rows` rows at scaleY.
+double VertScaleStep(int32_t rows, float scaleY);
+// The vertical scale's divisions from the top down: the row, whether it gets a grid
+// line (the zero row does not), and its label - empty near the top edge; the topmost
+// label carries the prefix and unit.
+struct TScaleLine {
+    int32_t Row;
+    bool Grid;
+    QString Text;
+    bool WithUnit;
+};
+std::vector<TScaleLine> VertScaleLines(const TSignal& sig);
 
 // ---- number texts (Format.cpp)
 QString FormatSig(double x, int digits, bool trim);

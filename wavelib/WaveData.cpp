@@ -1,1 +1,147 @@
-// (being written)
+// Signal records: creation, resizing and the small statistics over their samples.
+#include "wavelib/Wav_lib2.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include "platform/Image.h"
+
+struct TWaveData::Scene {
+    QPainter painter;
+    int depth = 0;
+};
+
+namespace {
+
+// Widest plot the segment buffer is sized for up front; a wider plot grows it once.
+constexpr int kSegmentReserve = 4096;
+
+float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
+{
+    if (newCount <= 0) {
+        std::free(data);
+        return nullptr;
+    }
+    auto* grown = static_cast<float*>(std::realloc(data, sizeof(float) * size_t(newCount)));
+    if (!grown) throw std::bad_alloc();
+    if (newCount > oldCount)
+        std::memset(grown + oldCount, 0, sizeof(float) * size_t(newCount - oldCount));
+    return grown;
+}
+
+} // namespace
+
+TWaveData::TWaveData() : scene_(std::make_unique<Scene>())
+{
+    segments_.reserve(kSegmentReserve);
+}
+
+TWaveData::~TWaveData()
+{
+    if (scene_->depth > 0) scene_->painter.end();
+    for (TSignal* sig : Waves) {
+        std::free(sig->Data);
+        delete sig;
+    }
+    Waves.clear();
+}
+
+TSignal* TWaveData::AddSignal(int32_t n)
+{
+    auto* sig = new TSignal;
+    n = std::max<int32_t>(n, 0);
+    if (n > 0) {
+        sig->Data = static_cast<float*>(std::calloc(size_t(n), sizeof(float)));
+        if (!sig->Data) {
+            delete sig;
+            throw std::bad_alloc();
+        }
+    }
+    sig->Count = n;
+    // Exactly one more entry per record: the list stays as long as the records it holds.
+    Waves.reserve(Waves.size() + 1);
+    Waves.push_back(sig);
+    return sig;
+}
+
+TCompSignal TWaveData::AddCompSignal(int32_t n)
+{
+    TCompSignal comp;
+    comp.Re = AddSignal(n);
+    comp.Im = AddSignal(n);
+    return comp;
+}
+
+void TWaveData::SetLength(TSignal* sig, int32_t n)
+{
+    n = std::max<int32_t>(n, 0);
+    if (!sig || sig->Count == n) return;
+    sig->Data = ResizeSamples(sig->Data, sig->Count, n);
+    sig->Count = n;
+}
+
+void TWaveData::SetCompLength(TCompSignal& comp, int32_t n)
+{
+    if (!comp.Re || comp.Re->Count == n) return;
+    SetLength(comp.Re, n);
+    if (comp.Im) {
+        SetLength(comp.Im, n);
+        comp.Im->SampleRate = comp.Re->SampleRate;
+        comp.Im->XStep = comp.Re->XStep;
+        comp.Im->XOrigin = comp.Re->XOrigin;
+    }
+}
+
+void TWaveData::CalcMinMax(TSignal* sig, int32_t start, int32_t end)
+{
+    if (!sig) return;
+    if (start == end) {
+        start = sig->FirstSample;
+        end = Trunc32(float(sig->Rect.Right - sig->Rect.Left) * sig->ScaleX + float(sig->FirstSample));
+    }
+    if (end == 0 || end > sig->Count) end = sig->Count;
+    // A view scrolled before the first sample scans from the first sample.
+    start = std::max<int32_t>(start, 0);
+    float lo = 1e30f, hi = -1e30f;
+    for (int32_t i = start; i < end; ++i) {
+        const float v = sig->Data[i];
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+    }
+    sig->MinValue = lo;
+    sig->MaxValue = hi;
+}
+
+float TWaveData::CalcMean(TSignal* sig, int32_t start, int32_t end)
+{
+    if (!sig) return 0;
+    start = std::max<int32_t>(start, 0);
+    end = std::min(end, sig->Count);
+    float sum = 0;
+    for (int32_t i = start; i < end; ++i) sum += sig->Data[i];
+    sig->Mean = end > start ? sum / float(end - start) : 0.0f;
+    return sig->Mean;
+}
+
+QPainter* TWaveData::BeginScene()
+{
+    if (!Canv || Canv->isNull()) return nullptr;
+    if (scene_->depth++ == 0) {
+        scene_->painter.begin(Canv);
+        scene_->painter.setRenderHint(QPainter::Antialiasing, false);
+        scene_->painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    }
+    return &scene_->painter;
+}
+
+void TWaveData::EndScene()
+{
+    if (scene_->depth == 0) return;
+    if (--scene_->depth == 0) {
+        scene_->painter.end();
+        if (Img) Img->update();
+    }
+}

@@ -1,1 +1,114 @@
-// (being written)
+// Horizontal zoom and scroll of a record's view, and the scroll bar kept in step with it.
+#include "wavelib/Wav_lib2.h"
+
+#include <QScrollBar>
+#include <cmath>
+
+#include "platform/Tag.h"
+
+namespace {
+
+constexpr float kFitMargin = 0.9f;
+constexpr float kZoomFactor = 2.0f;
+constexpr float kFewestSamples = 50.0f;
+constexpr float kParkedRatio = 1.01f;
+constexpr int kBarUnitsPerWidth = 9;
+constexpr int kBarMaxWhole = 1000;
+
+int32_t PlotWidth(const TSignal& sig)
+{
+    return sig.Rect.Right - sig.Rect.Left;
+}
+
+// Zoom out by the zoom factor about column c, kept inside the record.
+void ZoomOut(TSignal& sig, int32_t c)
+{
+    const int32_t n = sig.Count;
+    const int32_t w = PlotWidth(sig);
+    sig.FirstSample = Trunc32(sig.FirstSample - float(c - sig.Rect.Left) * sig.ScaleX);
+    if (sig.FirstSample <= 0) sig.FirstSample = 1;
+    sig.ScaleX *= kZoomFactor;
+    if (std::fabs(float(n) / sig.ScaleX) < float(w)) {
+        sig.FirstSample = 0;
+        sig.ScaleX = float(n) / float(w);
+    }
+    if (std::fabs(float(n - sig.FirstSample) / sig.ScaleX) < float(w)) {
+        sig.FirstSample = Trunc32(float(n) - float(w) * sig.ScaleX);
+        if (sig.FirstSample < 0) sig.FirstSample = 0;
+    }
+}
+
+struct TBarTarget {
+    int Max;
+    int Value;
+};
+
+TBarTarget BarTarget(const TSignal& sig)
+{
+    const float v = std::fabs(float(PlotWidth(sig)) * sig.ScaleX);
+    const float k = float(sig.Count) / v;
+    if (!(k >= kParkedRatio)) return {kBarMaxWhole, 0};
+    const int mx = Trunc32(kBarUnitsPerWidth * k);
+    const int vx =
+        RoundHalfAway(double(mx - kBarUnitsPerWidth) * sig.FirstSample / (sig.Count - v));
+    return {mx, vx};
+}
+
+// Written only when the zoom ratio changed, so a thumb being dragged stays put.
+void UpdateBar(const TSignal& sig, QScrollBar& bar)
+{
+    SetTag(&bar, 1);
+    const TBarTarget target = BarTarget(sig);
+    if (bar.isEnabled() && target.Max != bar.maximum()) {
+        bar.setValue(0);
+        bar.setMaximum(target.Max);
+        bar.setValue(target.Value);
+        bar.setSingleStep(1);
+    }
+    SetTag(&bar, 0);
+}
+
+} // namespace
+
+void TWaveData::onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar)
+{
+    if (!Canv || !sig) return;
+    const int32_t w = PlotWidth(*sig);
+    const float n = float(sig->Count);
+    int32_t c = Xvis;
+    if (!(MarkValue > kNoMarkLimit) && c < 0) c = sig->Rect.Left + w / 2;
+    if (sig->ScaleX == 0) sig->ScaleX = 1;
+
+    if (mode == 2 && std::fabs(n / sig->ScaleX) < float(w)) {
+        sig->ScaleX = kFitMargin * n / float(w);
+        mode = 0;
+    }
+    if (mode == 0 && std::fabs(n / sig->ScaleX) >= float(w)) {
+        ZoomOut(*sig, c);
+        SetMark(sig, MarkValue, false);
+        c = Xvis;
+    } else if (mode == 1 && kFewestSamples / float(w) < sig->ScaleX) {
+        sig->ScaleX /= kZoomFactor;
+        if (sig->ScaleX < kFewestSamples / float(w)) sig->ScaleX = kFewestSamples / float(w);
+        SetMark(sig, MarkValue, true);
+        c = Xvis;
+    }
+
+    ClearImg(sig, BackColor);
+    if (MarkValue > kNoMarkLimit) Xvis = c;
+    DrawWave(sig);
+    DragShown = 0;
+    if (Dragging) XorDragLine(true);
+    if (scrollBar) UpdateBar(*sig, *scrollBar);
+}
+
+void TWaveData::onScroll(TSignal* sig, QScrollBar* scrollBar)
+{
+    if (!scrollBar || Tag(scrollBar) != 0 || !sig) return;
+    const float last = float(sig->Count) - float(PlotWidth(*sig)) * sig->ScaleX;
+    const int top = scrollBar->maximum() - scrollBar->singleStep() + 1;
+    if (scrollBar->value() > top) scrollBar->setValue(top);
+    sig->FirstSample = Trunc32(double(scrollBar->value()) * last / top);
+    onScaleX(sig, 2, nullptr);
+    SetMark(sig, MarkValue, false);
+}

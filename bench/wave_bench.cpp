@@ -1,0 +1,191 @@
+// The display engine against plain references measured in the same run: drawing a
+// million-sample trace against a scalar min/max scan of the same samples, and reading
+// a 16 MiB signal file against fread of the same bytes. Each engine benchmark reports
+// its time as a multiple of its reference in the counter "x_reference".
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "platform/Image.h"
+#include "wavelib/Wav_lib2.h"
+
+namespace {
+
+constexpr int kTraceSamples = 1 << 20;
+constexpr int kColumns = 1000;
+constexpr int kFileSamples = 4 << 20;  // 16 MiB of float32 after the header
+
+// A sine of `periods` periods over the record with a little deterministic noise.
+std::vector<float> TestSignal(int n, double periods)
+{
+    std::vector<float> v(static_cast<size_t>(n));
+    uint32_t noise = 12345;
+    for (int i = 0; i < n; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float jitter = 0.02f * (float(noise >> 8) / float(1 << 24) - 0.5f);
+        v[size_t(i)] = float(std::sin(6.283185307179586 * periods * i / n)) + jitter;
+    }
+    return v;
+}
+
+// The view of a few periods across the plot: bars of a few pixels per column.
+constexpr double kFewPeriods = 5;
+// One period per column: every column is a bar over the whole height.
+constexpr double kDensePeriods = kColumns;
+
+const std::vector<float>& TraceSamples(double periods = kFewPeriods)
+{
+    static const std::vector<float> few = TestSignal(kTraceSamples, kFewPeriods);
+    static const std::vector<float> dense = TestSignal(kTraceSamples, kDensePeriods);
+    return periods == kDensePeriods ? dense : few;
+}
+
+template <class F>
+double MedianNs(F&& run, int repeats = 31)
+{
+    std::vector<double> t;
+    for (int i = 0; i < repeats; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        run();
+        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
+    return t[size_t(repeats / 2)];
+}
+
+// The reference: one plain comparison loop per column, as a first attempt would write it.
+void ScalarColumnScan(const float* data, int n, int columns, std::vector<float>& lo,
+                      std::vector<float>& hi)
+{
+    const double perColumn = double(n) / columns;
+    for (int c = 0; c < columns; ++c) {
+        const int a = int(c * perColumn), b = int((c + 1) * perColumn);
+        float l = 1e30f, h = -1e30f;
+        for (int i = a; i < b; ++i) {
+            if (data[i] < l) l = data[i];
+            if (data[i] > h) h = data[i];
+        }
+        lo[size_t(c)] = l;
+        hi[size_t(c)] = h;
+    }
+    benchmark::DoNotOptimize(lo.data());
+    benchmark::DoNotOptimize(hi.data());
+}
+
+double ScanReferenceNs()
+{
+    static const double ns = [] {
+        std::vector<float> lo(kColumns), hi(kColumns);
+        return MedianNs([&] { ScalarColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi); });
+    }();
+    return ns;
+}
+
+struct TracePlot {
+    TImage image;
+    TWaveData engine;
+    TSignal* sig = nullptr;
+
+    explicit TracePlot(double periods)
+    {
+        image.SetBitmapSize(kColumns + 20, 300);
+        image.Bitmap().fill(0xFF2F4F4F);
+        engine.MarginLeft = 0;
+        engine.Border = 0;
+        engine.MarginBottom = 0;
+        sig = engine.AddSignal(kTraceSamples);
+        const std::vector<float>& samples = TraceSamples(periods);
+        std::copy(samples.begin(), samples.end(), sig->Data);
+        engine.SetCanvas(sig, 0, 0, kColumns, 300, &image, nullptr, nullptr);
+        sig->ScaleX = float(kTraceSamples) / kColumns;
+        sig->Color = 0xFFFFFF00;
+    }
+};
+
+void Report(benchmark::State& state, double ownNs, double referenceNs)
+{
+    state.counters["x_reference"] = ownNs / referenceNs;
+}
+
+void BM_MinMaxScan(benchmark::State& state)
+{
+    std::vector<float> lo(kColumns), hi(kColumns);
+    for (auto _ : state) ScalarColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
+}
+BENCHMARK(BM_MinMaxScan)->Unit(benchmark::kMicrosecond);
+
+// Argument 0: a few periods on the plot (the usual view); 1: one period per column,
+// where filling the full-height bars, not reading the samples, sets the pace.
+void BM_DrawLine(benchmark::State& state)
+{
+    const bool dense = state.range(0) == 1;
+    TracePlot plot(dense ? kDensePeriods : kFewPeriods);
+    for (auto _ : state) plot.engine.DrawLine(plot.sig);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
+    state.SetLabel(dense ? "full-height bars" : "few periods");
+    Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), ScanReferenceNs());
+}
+BENCHMARK(BM_DrawLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One signal file of 16 MiB for both file benchmarks, written once.
+const QString& SignalFile()
+{
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("bench.sigs"));
+        TWaveData w;
+        TCompSignal c{w.AddSignal(kFileSamples), nullptr};
+        const std::vector<float> v = TestSignal(kFileSamples, kFewPeriods);
+        std::copy(v.begin(), v.end(), c.Re->Data);
+        c.Re->SampleRate = 1e6f;
+        WriteSig(w, p, c);
+        return p;
+    }();
+    return path;
+}
+
+void PlainRead(const QByteArray& name, std::vector<char>& buffer)
+{
+    std::FILE* f = std::fopen(name.constData(), "rb");
+    if (!f) return;
+    benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), f));
+    std::fclose(f);
+}
+
+double ReadReferenceNs()
+{
+    static const double ns = [] {
+        const QByteArray name = QFile::encodeName(SignalFile());
+        std::vector<char> buffer(size_t(kFileSamples) * 4 + 44);
+        return MedianNs([&] { PlainRead(name, buffer); }, 15);
+    }();
+    return ns;
+}
+
+void BM_PlainRead(benchmark::State& state)
+{
+    const QByteArray name = QFile::encodeName(SignalFile());
+    std::vector<char> buffer(size_t(kFileSamples) * 4 + 44);
+    for (auto _ : state) PlainRead(name, buffer);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(buffer.size()));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSig(benchmark::State& state)
+{
+    TWaveData w;
+    TCompSignal comp = w.AddCompSignal(0);
+    const QString& path = SignalFile();
+    for (auto _ : state) benchmark::DoNotOptimize(ReadSig(w, path, comp));
+    state.SetBytesProcessed(int64_t(state.iterations()) * kFileSamples * 4);
+    Report(state, MedianNs([&] { ReadSig(w, path, comp); }, 15), ReadReferenceNs());
+}
+BENCHMARK(BM_ReadSig)->Unit(benchmark::kMillisecond);
+
+} // namespace
