@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCloseEvent;
 class QLabel;
 class QListWidget;
 class QProgressBar;
@@ -26,6 +27,10 @@ public:
     void FormCreate();
     void Timer1Timer();
     void FormDestroy();
+
+protected:
+    // The splash is the main form: its closing ends the program.
+    void closeEvent(QCloseEvent* event) override;
 };
 
 extern TFormZ* FormZ;

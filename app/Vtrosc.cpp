@@ -1,0 +1,222 @@
+// The main window's life: creation, first showing, resizing, closing, destruction.
+#include "app/Vtrosc.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "app/ProgramDir.h"
+#include "app/Settings.h"
+#include "app/Zastavka.h"
+#include "controls/Ladders.h"
+#include "platform/ComboBox.h"
+#include "platform/GlowEffect.h"
+#include "platform/Image.h"
+#include "platform/Line.h"
+#include "platform/SatInt.h"
+
+TfrmOsc* frmOsc = nullptr;
+
+namespace {
+
+const QString kSaveFilter = QStringLiteral(
+    "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms");
+const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
+const QString kSettingsFile = QStringLiteral("OSC.ini");
+
+int PlotHeight(const TSignal* sig) { return sig->Rect.Bottom - sig->Rect.Top; }
+
+void BindToPlot(TfrmOsc& f, TSignal* sig)
+{
+    f.WaveData->SetCanvas(sig, 0, 0, f.Im->width(), f.Im->height(), f.Im, f.LineX, f.LineY);
+}
+
+// Channel 1's record in the display mode that the settings chose, fitted to the plot.
+void ShowFirstChannel(TfrmOsc& f)
+{
+    const bool spectrum = f.SpecMode != 0;
+    f.CurList = spectrum ? &f.SigF : &f.SigT;
+    f.CurSig = (*f.CurList)[0];
+    TSignal* sig = f.CurSig;
+    BindToPlot(f, sig);
+    const float h = static_cast<float>(PlotHeight(sig));
+    const int ref = f.tbRef1->value();
+    if (spectrum) {
+        sig->ScaleY = f.RangeF[0] / h;
+        sig->ZeroY = (ref - 40) / sig->ScaleY + sig->Rect.Top;
+        sig->EdIzm = QStringLiteral("дБм");
+        sig->XStep = static_cast<float>(f.Fs);
+        sig->SampleRate = 0;
+        f.SigT[0]->Rect = sig->Rect;
+    } else {
+        sig->ScaleY = static_cast<float>(f.ScaleV[0] * 8 / h);
+        sig->ZeroY = ref * 0.01f * h;
+        sig->EdIzm = QStringLiteral("В");
+        sig->XStep = 0;
+        sig->SampleRate = static_cast<float>(f.Fs);
+        f.SigF[0]->Rect = sig->Rect;
+    }
+    sig->ScaleX = static_cast<float>(sig->Count) / static_cast<float>(sig->Rect.Right - sig->Rect.Left);
+}
+
+void CreateEngine(TfrmOsc& f)
+{
+    f.WaveData = std::make_unique<TWaveData>();
+    TWaveData& e = *f.WaveData;
+    e.LabelOffsetX = f.Im->x();
+    e.LabelOffsetY = f.Im->y();
+    e.MarginBottom = 14;
+    e.MarginLeft = 20;
+    e.Border = 0;
+    e.VizirLabel = f.LbVizir;
+    f.edScale->move(f.edScale->x() + e.MarginLeft / 2, f.edScale->y());
+}
+
+void LayOutPlot(TfrmOsc& f, int w, int h)
+{
+    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14);
+    f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
+    f.pcDSP->move(f.Panel1->width() + 12, f.pcDSP->y());
+    f.pcMain->move(f.pcDSP->x(), f.pcMain->y());
+    f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
+    f.Im->SetBitmapSize(f.Im->width(), f.Im->height());
+    const int shift = f.WaveData ? f.WaveData->MarginLeft / 2 : 0;
+    f.edScale->move(f.Im->width() / 2 - f.edScale->width() / 2 + shift, f.edScale->y());
+}
+
+float SizeRatio(int oldSize, int newSize)
+{
+    const float k = static_cast<float>(oldSize) / static_cast<float>(newSize);
+    return k == 0 ? 1.0f : k;
+}
+
+// The same time span and the same relative zero row on the new plot size.
+void RefitCurrent(TfrmOsc& f)
+{
+    const int w = f.Im->width();
+    const int h = f.Im->height();
+    TSignal* sig = f.CurSig;
+    const float kx = SizeRatio(f.OldImgW, w);
+    const float ky = SizeRatio(f.OldImgH, h);
+    sig->ScaleX *= kx;
+    sig->ScaleY *= ky;
+    if (sig->ZeroY != kZeroYCentre) sig->ZeroY /= ky;  // the centre code is no row
+    BindToPlot(f, sig);
+    f.LineTrigA->SetLeft(sig->Rect.Left);
+    f.LineTrigA->SetWidth(sig->Rect.Right - sig->Rect.Left);
+    f.btScaleXMouseDown(nullptr, Qt::MiddleButton);
+    f.OldImgW = w;
+    f.OldImgH = h;
+}
+
+} // namespace
+
+TfrmOsc::TfrmOsc(QWidget* parent)
+    : QMainWindow(parent), dlgSD(true, kSaveFilter, "*.sigs"), dlgOD(false, kOpenFilter, "*.sigs")
+{
+    BuildForm();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TfrmOsc::~TfrmOsc()
+{
+    FormDestroy();
+    if (frmOsc == this) frmOsc = nullptr;
+}
+
+void TfrmOsc::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TfrmOsc::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void TfrmOsc::closeEvent(QCloseEvent* event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TfrmOsc::FormCreate()
+{
+    setWindowTitle(QStringLiteral("ОСЦИЛЛОГРАФ (ДЕМО-версия)"));
+    Button2->hide();
+    LbSpec->setText(QStringLiteral("ПАРАМЕТРЫ:\n"));
+    for (QWidget* w : std::initializer_list<QWidget*>{btLoadACH, btRun, AllEnabled, StopEnabled,
+                                                       cb_dllFname, cb_dllexFname, pbSL})
+        w->hide();
+    for (QFrame* square : rtKan) square->hide();
+    for (QCheckBox* sw : swKan) sw->setEnabled(false);
+    AllEnabledClick(false);
+    cb_Spec->SetItemIndex(-1);
+    SpecMode = 0;
+    cbARUSwitch();
+}
+
+void TfrmOsc::FormShow()
+{
+    btAddLine->hide();
+    Button1->hide();
+    LoadSettings(*this, ExeDir + kSettingsFile, this, true);
+    CreateEngine(*this);
+    for (int i = 0; i < kMaxKan; ++i) KanOn[i] = swKan[i]->isChecked() ? 1 : 0;
+    Fs = 1000 / SweepSeconds(edTime->text());
+    nPoints = 1000;
+    InitSig(0, 1);
+    ShowFirstChannel(*this);
+    FormResize();
+    pcMain->setCurrentWidget(tsLink);
+    AllEnabledClick(false);
+    gbACH->setEnabled(true);
+    StopEnabledClick(true);
+    btConn_EffectStart->SetEnabled(true);
+    btConn_EffectStop->SetEnabled(false);
+}
+
+void TfrmOsc::FormResize()
+{
+    const int w = width();
+    const int h = height();
+    if (w == 0 || h == 0) return;
+    LayOutPlot(*this, w, h);
+    // Without an image there is nothing to fit the record to; the old size is kept,
+    // so that the next real size rescales from it.
+    if (CurSig && Im->width() > 0 && Im->height() > 0) RefitCurrent(*this);
+}
+
+void TfrmOsc::FormClose()
+{
+    if (FormZ) FormZ->close();
+}
+
+void TfrmOsc::FormDestroy()
+{
+    for (int i = 0; i < nKan; ++i) AfcCurve[i].clear();
+    CurSig = nullptr;
+    CurList = nullptr;
+    SigT.fill(nullptr);
+    SigF.fill(nullptr);
+    MemT.fill(nullptr);
+    MemF.fill(nullptr);
+    SigFFT = nullptr;
+    WaveData.reset();
+    SaveSettings(*this, ExeDir + kSettingsFile, this);
+}

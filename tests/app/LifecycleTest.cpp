@@ -1,0 +1,170 @@
+// The main window's creation, first showing and resizing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+
+#include "platform/GlowEffect.h"
+#include "platform/Image.h"
+#include "platform/Line.h"
+#include "tests/app/IniText.h"
+#include "tests/common/WindowFixture.h"
+
+TEST(Lifecycle, ShownWindowIsIdleWithChannelOneOnThePlot)
+{
+    WindowFixture w;
+    EXPECT_EQ(w->windowTitle(), "ОСЦИЛЛОГРАФ (ДЕМО-версия)");
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             w->btRun, w->AllEnabled, w->StopEnabled, w->Button1, w->Button2, w->btAddLine,
+             w->btLoadACH, w->pbSL, w->rtKan1, w->rtKan4})
+        EXPECT_TRUE(w->isVisible() && !hidden->isVisible()) << hidden->objectName().toStdString();
+    for (int i = 0; i < kMaxKan; ++i) {
+        EXPECT_FALSE(w->swKan[i]->isEnabled());
+        EXPECT_EQ(w->swKan[i]->objectName(), QString("swKan%1").arg(i + 1));
+    }
+    EXPECT_EQ(w->LbSpec->text(), "ПАРАМЕТРЫ:\n");
+    EXPECT_EQ(w->pcMain->currentWidget(), w->tsLink);
+    EXPECT_TRUE(w->gbACH->isEnabled());
+    EXPECT_TRUE(w->StopEnabled->isEnabled()) << "idle";
+    EXPECT_TRUE(w->btConn_EffectStart->Enabled());
+    EXPECT_FALSE(w->btConn_EffectStop->Enabled());
+
+    ASSERT_TRUE(w->WaveData);
+    const TWaveData& e = *w->WaveData;
+    EXPECT_EQ(e.MarginLeft, 20);
+    EXPECT_EQ(e.MarginBottom, 14);
+    EXPECT_EQ(e.Border, 0);
+    EXPECT_EQ(e.VizirLabel, w->LbVizir);
+    EXPECT_EQ(QPoint(e.LabelOffsetX, e.LabelOffsetY), w->Im->pos());
+
+    EXPECT_DOUBLE_EQ(w->Fs, 50000.0);
+    EXPECT_EQ(w->nPoints, 1000);
+    ASSERT_EQ(w->CurSig, w->SigT[0]);
+    EXPECT_EQ(w->CurList, &w->SigT);
+    const TSignal& s = *w->CurSig;
+    const float h = float(s.Rect.Bottom - s.Rect.Top);
+    EXPECT_EQ(s.Count, 1000);
+    EXPECT_FLOAT_EQ(s.SampleRate, 50000.0f);
+    EXPECT_EQ(s.EdIzm, "В");
+    EXPECT_FLOAT_EQ(s.ScaleY, float(0.1 * 8 / h));
+    EXPECT_FLOAT_EQ(s.ZeroY, 50 * 0.01f * h);
+    EXPECT_EQ(s.Rect.Right, w->Im->width());
+    EXPECT_EQ(w->SigF[0]->Rect.Left, s.Rect.Left);
+    EXPECT_EQ(w->SigF[0]->Rect.Bottom, s.Rect.Bottom);
+    EXPECT_EQ(w->Im->Bitmap().size(), w->Im->size());
+}
+
+TEST(Lifecycle, SpectrumModeFromTheSettingsPutsTheSpectrumOnThePlot)
+{
+    WindowFixture w(NoDemoData, false);
+    WriteIni(w.File("OSC.ini"), "[INIT]\nFFT=2\nTIME=1 мс\n");
+    w.Show();
+    EXPECT_DOUBLE_EQ(w->Fs, 1e6);
+    ASSERT_EQ(w->CurSig, w->SigF[0]);
+    EXPECT_EQ(w->CurList, &w->SigF);
+    const TSignal& s = *w->CurSig;
+    const float h = float(s.Rect.Bottom - s.Rect.Top);
+    EXPECT_EQ(s.EdIzm, "дБм");
+    EXPECT_EQ(s.SampleRate, 0.0f);
+    EXPECT_FLOAT_EQ(s.XStep, 1e6f);
+    EXPECT_FLOAT_EQ(s.ScaleY, 100.0f / h);
+    EXPECT_FLOAT_EQ(s.ZeroY, (50 - 40) / s.ScaleY + s.Rect.Top);
+    EXPECT_EQ(w->SigT[0]->Rect.Right, s.Rect.Right);
+}
+
+TEST(Lifecycle, SweepTimeGivesTheSamplingRate)
+{
+    struct Sweep {
+        const char* Text;
+        double Fs;
+    };
+    for (const Sweep c : {Sweep{"20 мс", 5e4}, Sweep{"500 мкс", 2e6}, Sweep{"2 мкс", 5e8},
+                          Sweep{"0,01 с", 1e5}, Sweep{"2.5 мс", 4e5}}) {
+        SCOPED_TRACE(c.Text);
+        WindowFixture w(NoDemoData, false);
+        WriteIni(w.File("OSC.ini"), QString("[INIT]\nTIME=%1\n").arg(QString::fromUtf8(c.Text)));
+        w.Show();
+        EXPECT_EQ(w->edTime->text(), QString::fromUtf8(c.Text));
+        EXPECT_DOUBLE_EQ(w->Fs, c.Fs);
+        EXPECT_EQ(w->nPoints, 1000);
+    }
+}
+
+namespace {
+
+// Client size for a plot image of w x h.
+QSize ClientFor(const TfrmOsc& f, int w, int h)
+{
+    return {w + 2 + f.pcDSP->width() + 12, h + 2 + f.SB->height() + 2 + 14};
+}
+
+struct Resize {
+    const char* Name;
+    QSize From;    // plot image before
+    QSize To;      // plot image after
+    float Kx, Ky;  // expected factors on ScaleX and ScaleY
+};
+
+} // namespace
+
+TEST(Lifecycle, ResizeKeepsTheTimeSpanAndTheRelativeZeroRow)
+{
+    WindowFixture w;
+    for (const Resize c : {Resize{"half width", {500, 400}, {250, 400}, 2.0f, 1.0f},
+                           Resize{"half height", {500, 400}, {500, 200}, 1.0f, 2.0f},
+                           Resize{"double both", {250, 200}, {500, 400}, 0.5f, 0.5f}}) {
+        SCOPED_TRACE(c.Name);
+        w->resize(ClientFor(w.Form(), c.From.width(), c.From.height()));
+        ASSERT_EQ(w->Im->size(), c.From);
+        ASSERT_EQ(w->OldImgW, c.From.width());
+        TSignal& s = *w->CurSig;
+        s.ScaleX = 0.5f;  // zoomed in, so that the refresh keeps the scale
+        s.ScaleY = 0.004f;
+        s.ZeroY = 120.0f;
+        w->resize(ClientFor(w.Form(), c.To.width(), c.To.height()));
+        EXPECT_EQ(w->Im->size(), c.To);
+        EXPECT_FLOAT_EQ(s.ScaleX, 0.5f * c.Kx);
+        EXPECT_FLOAT_EQ(s.ScaleY, 0.004f * c.Ky);
+        EXPECT_FLOAT_EQ(s.ZeroY, 120.0f / c.Ky);
+        EXPECT_EQ(s.Rect.Right, c.To.width());
+        EXPECT_EQ(w->LineTrigA->width(), s.Rect.Right - s.Rect.Left);
+        EXPECT_EQ(w->SB->width(), w->Panel1->width());
+        EXPECT_EQ(w->pcDSP->x(), w->Panel1->width() + 12);
+        EXPECT_EQ(w->pcMain->x(), w->pcDSP->x());
+        EXPECT_EQ(w->Im->Bitmap().size(), c.To);
+    }
+}
+
+TEST(Lifecycle, FirstResizeLeavesTheScalesAndZeroSizeChangesNothing)
+{
+    WindowFixture w;
+    TSignal& s = *w->CurSig;
+    s.ScaleX = 0.5f;
+    s.ScaleY = 0.004f;
+    s.ZeroY = 120.0f;
+    w->OldImgW = 0;  // as before the first resize
+    w->OldImgH = 0;
+    w->resize(ClientFor(w.Form(), 300, 250));
+    EXPECT_FLOAT_EQ(s.ScaleX, 0.5f);
+    EXPECT_FLOAT_EQ(s.ScaleY, 0.004f);
+    EXPECT_FLOAT_EQ(s.ZeroY, 120.0f);
+    EXPECT_EQ(w->OldImgW, 300);
+    EXPECT_EQ(w->OldImgH, 250);
+
+    const QRect panel = w->Panel1->geometry();
+    for (const QSize zero : {QSize(0, 300), QSize(600, 0)}) {
+        w->resize(zero);
+        ASSERT_TRUE(w->width() == 0 || w->height() == 0);
+        EXPECT_EQ(w->Panel1->geometry(), panel);
+        EXPECT_FLOAT_EQ(s.ScaleX, 0.5f);
+        EXPECT_EQ(w->OldImgW, 300);
+    }
+}
