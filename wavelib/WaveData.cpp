@@ -1,6 +1,7 @@
 // Signal records: creation, resizing and the small statistics over their samples.
 #include "wavelib/Wav_lib2.h"
 
+#include <QFont>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -126,6 +127,18 @@ float TWaveData::CalcMean(TSignal* sig, int32_t start, int32_t end)
     return sig->Mean;
 }
 
+// The value labels stand in the plot's narrow left margin: a small face keeps
+// "-350" within it.
+static const QFont& LabelFont()
+{
+    static const QFont font = [] {
+        QFont f;
+        f.setPixelSize(10);
+        return f;
+    }();
+    return font;
+}
+
 QPainter* TWaveData::BeginScene()
 {
     if (!Canv || Canv->isNull()) return nullptr;
@@ -133,6 +146,7 @@ QPainter* TWaveData::BeginScene()
         scene_->painter.begin(Canv);
         scene_->painter.setRenderHint(QPainter::Antialiasing, false);
         scene_->painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        scene_->painter.setFont(LabelFont());
     }
     return &scene_->painter;
 }
