@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QtCore/qnamespace.h>
 #include <functional>
 
 inline constexpr double kTimeMin = 2e-6;   // 2 мкс
@@ -34,3 +35,15 @@ double RangeVolts(const QString& text);
 // The run timer's interval in ms for a sweep time T: trunc(1000 T + 100 T + 1) x 25,
 // x 10 more in single-shot mode.
 int RunTimerInterval(double seconds, bool continuous);
+
+// The step of a step button: left -1 (down), right +1 (up), any other button 0.
+int StepDirection(Qt::MouseButton button);
+// value within [low, high], allowing for the last binary digit of a ladder's product.
+bool WithinLimits(double value, double low, double high);
+// value clamped into [low, high]; a value that is no number becomes low.
+double ClampInto(double value, double low, double high);
+
+// The x value of a marker readout ("... на 3.25 мс"): the number after the first "на ",
+// scaled by its unit. Time units: " нс", " мкс", " мс", else 1; spectrum units: " Гц",
+// " кГц", " МГц", else 1e9. A readout without "на " gives 0.
+double ReadoutX(const QString& readout, bool spectrum);

@@ -1,0 +1,218 @@
+// One pass of the acquisition cycle: receive a frame per enabled channel, lay the
+// records out for the display mode, redraw, and re-arm the run timer.
+#include <QLabel>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSlider>
+#include <algorithm>
+#include <cstring>
+
+#include "acquisition/AutoRange.h"
+#include "app/ProgramDir.h"
+#include "app/Vtrosc.h"
+#include "controls/Enabling.h"
+#include "platform/Clock.h"
+#include "platform/Formats.h"
+#include "platform/Image.h"
+#include "platform/Line.h"
+#include "platform/SatInt.h"
+#include "platform/Timer.h"
+
+namespace {
+
+// Channels a pass works on: the enabled ones, and only the selected one while the
+// instrument delivers the spectrum itself.
+bool TakesPart(const TfrmOsc& f, int i)
+{
+    if (!f.KanOn[i]) return false;
+    return f.SpecMode != 1 || i == f.SelKan;
+}
+
+void BuildEnabledSlots(TfrmOsc& f)
+{
+    for (int i = 0; i < f.nKan; ++i)
+        if (f.SpecMode != 1 || i == f.SelKan) f.InitSig(i, f.KanOn[i]);
+}
+
+void WriteReadoutHeaders(TfrmOsc& f, bool running)
+{
+    if (!running)
+        f.LbStat->setText(f.LbSpec->text());
+    else if (f.SpecMode == 0)
+        f.LbStat->setText(QStringLiteral("ПАРАМЕТРЫ:\n"));
+    else
+        f.LbStat->setText(QStringLiteral("ПАРАМЕТРЫ FFT:\n"));
+    f.lbSIG->setText(QStringLiteral("СИГНАЛ:\n"));
+    f.LbLink->setText(QStringLiteral("ВРЕМЯ:\n"));
+}
+
+// The next recorded frame of channel i; its sample count, or -1 when there is none.
+int ReceiveFrame(TfrmOsc& f, int i)
+{
+    f.DemoFrame = f.DemoFrame + 1;
+    if (f.DemoFrame > kDemoFrames - 1) f.DemoFrame = 0;
+    if (i >= static_cast<int>(f.DemoBuf.size())) return -1;
+    const int r = f.DemoLoadFrame(f.DemoFrame, i, f.edTime->text(), f.edYU->text(), DataDir);
+    if (r != 1 || !f.DemoBuf[i]) return -1;
+    return f.DemoBuf[i]->Count;
+}
+
+// The transform buffer keeps zeros round the samples that the spectrum code centres in it.
+void ClearFftPadding(TfrmOsc& f)
+{
+    f.FFTPad = f.SigFFT->FirstSample;
+    f.SigFFT->SampleRate = static_cast<float>(f.Fs);
+    f.nCopy = std::min(f.nCopy, f.nFFT);
+    const int pad = std::clamp(f.FFTPad, 0, f.SigFFT->Count / 2);
+    std::fill_n(f.SigFFT->Data, pad, 0.0f);
+    std::fill_n(f.SigFFT->Data + f.SigFFT->Count - pad, pad, 0.0f);
+}
+
+void CopyFrame(TfrmOsc& f, int i)
+{
+    f.nCopy = f.nPoints;
+    f.FFTPad = 0;
+    if (f.SpecMode > 0 && f.SigFFT) ClearFftPadding(f);
+    // Two channels may deliver frames of different lengths in one pass: never copy more
+    // than the record or the frame holds.
+    const TDemoBuf& frame = *f.DemoBuf[i];
+    f.nCopy = std::clamp(f.nCopy, 0, std::min(f.SigT[i]->Count, frame.Count));
+    std::copy_n(frame.Data.data(), f.nCopy, f.SigT[i]->Data);
+}
+
+int PlotHeight(const TSignal* sig) { return sig->Rect.Bottom - sig->Rect.Top; }
+
+void AutoRange(TfrmOsc& f, int i)
+{
+    if (PlotHeight(f.SigF[i]) == 0 && PlotHeight(f.SigT[i]) == 0) return;
+    const double scale = AruScale(AruPeak(f.SigT[i]->Data, f.nCopy));
+    if (!AruChanges(scale, f.ScaleV[i])) return;
+    f.ScaleV[i] = scale;
+    f.btYUMouseDown(nullptr, Qt::MiddleButton);
+}
+
+// Receives channel i's frame into its time record; false when the frame is missing.
+bool AcquireChannel(TfrmOsc& f, int i, double& receive)
+{
+    const double t1 = ElapsedMs();
+    const int n = ReceiveFrame(f, i);
+    receive += ElapsedMs() - t1;
+    if (n == -1) return false;
+    if (n != f.SigT[i]->Count) {
+        f.nPoints = n;
+        f.InitSig(i, 1);
+        f.Rescale = true;
+    }
+    CopyFrame(f, i);
+    if (f.cbARU->isChecked()) AutoRange(f, i);
+    return true;
+}
+
+void Bind(TfrmOsc& f, TSignal* sig)
+{
+    f.WaveData->SetCanvas(sig, 0, 0, Trunc32(f.Im->width()), Trunc32(f.Im->height()), f.Im,
+                          f.LineX, f.LineY);
+}
+
+// A spectrum record in dBm: RangeF over the plot height, the reference bar's level at 40.
+void LayoutSpectrum(TfrmOsc& f, int i, TSignal* sig, TSignal* twin)
+{
+    Bind(f, sig);
+    sig->ScaleY = f.RangeF[i] / static_cast<float>(PlotHeight(sig));
+    const float ref = static_cast<float>(f.tbRef[i]->value() - 40);
+    sig->ZeroY = ref / sig->ScaleY + static_cast<float>(sig->Rect.Top);
+    if (f.Rescale) sig->ScaleX = 1e9f;
+    sig->EdIzm = QStringLiteral("дБм");
+    twin->Rect = sig->Rect;
+}
+
+// A time record in volts: eight divisions of ScaleV over the plot height.
+void LayoutTime(TfrmOsc& f, int i)
+{
+    TSignal* sig = f.SigT[i];
+    Bind(f, sig);
+    const int h = PlotHeight(sig);
+    sig->SampleRate = static_cast<float>(f.Fs);
+    sig->XStep = 0;
+    if (f.Rescale) sig->ScaleX = 1e9f;
+    sig->ScaleY = static_cast<float>(f.ScaleV[i] * 8 / h);
+    sig->ZeroY = static_cast<float>(f.tbRef[i]->value() * 0.01 * h);
+    sig->EdIzm = QStringLiteral("В");
+    f.SigF[i]->Rect = sig->Rect;
+}
+
+void LayoutChannel(TfrmOsc& f, int i)
+{
+    if (f.SpecMode == 1) {
+        f.SigT[i]->SampleRate = 0;
+        LayoutSpectrum(f, i, f.SigT[i], f.SigF[i]);
+    } else if (f.SpecMode == 2) {
+        f.CurSig = f.SigF[f.SelKan];
+        f.CurList = &f.SigF;
+        LayoutSpectrum(f, i, f.SigF[i], f.SigT[i]);
+    } else {
+        LayoutTime(f, i);
+    }
+}
+
+QString Ms(double ms) { return FormatFixed(ms, 9, 0); }
+
+void WriteTimings(TfrmOsc& f, QObject* sender, bool running, double t0, double receive)
+{
+    const double total = ElapsedMs() - t0;
+    if (sender) {
+        f.LastCycleMs = ElapsedMs();
+        return;
+    }
+    if (!running) return;
+    const double cycle = ElapsedMs(&f.LastCycleMs);
+    f.LbLink->setText(f.LbLink->text() + QStringLiteral("Цикл ") + Ms(cycle) +
+                      QStringLiteral(" мс\nПрием ") + Ms(receive) +
+                      QStringLiteral(" мс\nОбработка ") + Ms(total - receive) +
+                      QStringLiteral(" мс"));
+}
+
+} // namespace
+
+void TfrmOsc::tmRunTimer()
+{
+    if (SaveBusy || LoadBusy) return;
+    tmRun->SetEnabled(false);
+    btRunClick(nullptr);
+}
+
+void TfrmOsc::btRunClick(QObject* Sender)
+{
+    if (SelKan < 0 || !OwnEnabled(btRun) || !WaveData) {
+        Active = true;
+        return;
+    }
+    const bool running = Running();
+    double t0 = 0;
+    double receive = 0;
+    if (running) {
+        BuildEnabledSlots(*this);
+        t0 = ElapsedMs();
+    }
+    CurSig = SigT[SelKan];
+    CurList = &SigT;
+    if (CurSig) LineTrigA->SetStrokeColor(CurSig->Color);
+    WriteReadoutHeaders(*this, running);
+
+    for (int i = 0; i < nKan; ++i) {
+        if (!TakesPart(*this, i) || !SigT[i]) continue;
+        if (running && !AcquireChannel(*this, i, receive)) {
+            Active = true;
+            return;
+        }
+        LayoutChannel(*this, i);
+    }
+    MathReset = false;
+
+    btScaleXMouseDown(nullptr, Qt::MiddleButton);
+    WriteTimings(*this, Sender, running, t0, receive);
+    Rescale = false;
+    Active = true;
+    tmRun->SetEnabled(true);
+}

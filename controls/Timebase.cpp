@@ -1,0 +1,150 @@
+// The timebase step button, the horizontal zoom, the scroll bar and the plot refresh.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include "app/ProgramDir.h"
+#include "app/Vtrosc.h"
+#include "controls/Enabling.h"
+#include "controls/Ladders.h"
+#include "controls/Reapply.h"
+#include "platform/ComboBox.h"
+#include "platform/GlowEffect.h"
+#include "platform/StepButton.h"
+#include "platform/Timer.h"
+
+namespace {
+
+QString TimeText(double seconds) { return FormatWithPrefix(seconds, 3, true) + QStringLiteral("с"); }
+
+bool TimeMode(const TfrmOsc& f) { return f.cb_Spec->currentIndex() == 0; }
+
+// Commands reach the instrument only over an open link while the acquisition runs.
+bool Talking(const TfrmOsc& f) { return f.Drv.Link && f.Running(); }
+
+// Sends the new timebase and returns the instrument's own reading of it.
+double ApplyTimebase(TfrmOsc& f, double T)
+{
+    if (!Talking(f)) return T;
+    f.Drv.SendCmd(QStringLiteral(":TIM:RANG"), QString(), T);
+    f.Drv.QueryNumber(QStringLiteral(":TIM:RANG?"), &T);
+    return T;
+}
+
+void SetRunPace(TfrmOsc& f, double T)
+{
+    PauseRun(f);
+    f.tmRun->SetInterval(RunTimerInterval(T, f.cbCont->isChecked()));
+}
+
+void ReloadDemoChannel(TfrmOsc& f)
+{
+    const int channel = f.cbKan->Selected().toInt() - 1;
+    if (channel < 0 || channel >= f.nKan) return;
+    f.DemoLoadFirst(channel, f.edTime->text(), f.edYU->text(), DataDir);
+}
+
+// The other enabled channels drawn into the selected channel's frame.
+void OverlayOtherChannels(TfrmOsc& f)
+{
+    if (f.SpecMode == 1) return;
+    for (int i = 0; i < kMaxKan; ++i) {
+        TSignal* sig = (*f.CurList)[i];
+        if (i == f.SelKan || !f.KanOn[i] || !sig || sig == f.CurSig) continue;
+        if (f.cbAuScale->isChecked())
+            f.WaveData->DrawOverY(sig, f.CurSig);
+        else
+            f.WaveData->DrawOver(sig, f.CurSig);
+    }
+}
+
+// What follows every horizontal operation: scale, other traces, ruler, the main trace.
+void RefreshPlot(TfrmOsc& f)
+{
+    if (!f.CurSig || !f.CurList) return;
+    TWaveData& engine = *f.WaveData;
+    engine.VertScaleW(f.CurSig);
+    OverlayOtherChannels(f);
+    engine.DrawRuler(f.CurSig, f.CurSig->Rect.Bottom, engine.RulerColor, f.CurSig->Rect.Bottom);
+    engine.DrawLine(f.CurSig);
+}
+
+// The span between the plot's edge columns, as the marker readout shows it.
+double VisibleSpan(TfrmOsc& f, bool spectrum)
+{
+    TSignal* s = f.CurSig;
+    const double right = ReadoutX(f.WaveData->VizirText(s, s->Rect.Right, 0), spectrum);
+    const double left = ReadoutX(f.WaveData->VizirText(s, s->Rect.Left, 0), spectrum);
+    return right - left;
+}
+
+QString Prefixed(double x) { return FormatWithPrefix(x, 3, true); }
+
+void WriteScaleFields(TfrmOsc& f)
+{
+    const TSignal* s = f.CurSig;
+    if (TimeMode(f)) {
+        f.edScaleX->setText(Prefixed(s->Count / s->SampleRate) + QStringLiteral("с"));
+        f.edSX->setText(Prefixed(1 / s->SampleRate) + QStringLiteral("с"));
+        // Deliberately the Latin letter c, not the Cyrillic one of the other two fields.
+        f.edSS->setText(Prefixed(VisibleSpan(f, false)) + QStringLiteral("c"));
+    } else {
+        f.edSS->setText(Prefixed(VisibleSpan(f, true)) + QStringLiteral("Гц"));
+        f.edScaleX->setText(Prefixed(s->Count * static_cast<double>(s->XStep)) +
+                            QStringLiteral("Гц"));
+        f.edSX->setText(Prefixed(s->XStep) + QStringLiteral("Гц"));
+    }
+}
+
+int ZoomMode(Qt::MouseButton button)
+{
+    if (button == Qt::LeftButton) return 1;
+    if (button == Qt::RightButton) return 0;
+    return 2;
+}
+
+} // namespace
+
+void TfrmOsc::btTimeMouseDown(QObject* /*Sender*/, Qt::MouseButton Button)
+{
+    if (SelKan < 0) return;
+    MathReset = true;
+    double T = ClampInto(SweepSeconds(edTime->text()), kTimeMin, kTimeMax);
+    const double stepped = TimebaseStep(FindStep(TimebaseStep, T) + StepDirection(Button));
+    if (!WithinLimits(stepped, kTimeMin, kTimeMax)) {
+        geTime->SetEnabled(true);
+        return;
+    }
+    PauseRun(*this);
+    geTime->SetEnabled(false);
+    T = ApplyTimebase(*this, stepped);
+    Rescale = true;
+    const QString parameters = QStringLiteral("Time=") + TimeText(T) + QStringLiteral("\n");
+    T = ClampInto(T, kTimeMin, kTimeMax);
+    edTime->setText(TimeText(T));
+    SetRunPace(*this, T);
+    ReloadDemoChannel(*this);
+    ReapplyVerticalScale(*this);
+    LbSpec->setText(TimeMode(*this) ? QStringLiteral("ПАРАМЕТРЫ:\n") + parameters
+                                    : QStringLiteral("ПАРАМЕТРЫ FFT:\n"));
+    ResumeRun(*this);
+}
+
+void TfrmOsc::btScaleXMouseDown(QObject* Sender, Qt::MouseButton Button)
+{
+    if (!WaveData) return;
+    if (SelKan >= 0 && CurList) CurSig = (*CurList)[SelKan];
+    WaveData->onScaleX(CurSig, ZoomMode(Button), SB);
+    RefreshPlot(*this);
+    if (!CurSig || !(Sender || Rescale || MouseZoomed)) return;
+    MouseZoomed = false;
+    WriteScaleFields(*this);
+}
+
+void TfrmOsc::SBChange()
+{
+    if (!CurSig || !WaveData) return;
+    WaveData->onScroll(CurSig, SB);
+    RefreshPlot(*this);
+}

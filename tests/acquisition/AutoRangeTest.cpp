@@ -1,0 +1,55 @@
+// Automatic input ranging inside the acquisition pass.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "acquisition/AutoRange.h"
+#include "app/ProgramDir.h"
+#include "platform/StepButton.h"
+#include "tests/acquisition/DemoFrames.h"
+
+namespace {
+
+void WritePeak(float peak)
+{
+    WriteChannelFrames(DataDir, 0, 1000, [peak](int, int, int k) {
+        return k == 500 ? -peak : peak * 0.1f;
+    });
+}
+
+} // namespace
+
+TEST(AutoRange, RelDiffDecidesWhetherTheRangeMoves)
+{
+    EXPECT_DOUBLE_EQ(RelDiff(0.2, 0.1), 1.0);
+    EXPECT_DOUBLE_EQ(RelDiff(0.1, 0.2), 1.0);
+    EXPECT_DOUBLE_EQ(RelDiff(0.1, 0.1), 0.0);
+    EXPECT_TRUE(AruChanges(0.2, 0.1));
+    EXPECT_FALSE(AruChanges(0.1, 0.08));
+}
+
+TEST(AutoRange, APassFitsThePeakOnThe125SeriesAndShowsTheRange)
+{
+    WindowFixture w;
+    StartDemo(w, false);
+    w->cbARU->setChecked(true);
+    EXPECT_FALSE(w->btYU->isEnabled());
+
+    WritePeak(0.3f);
+    w->btRunClick(nullptr);
+    EXPECT_NEAR(w->ScaleV[0], 0.1, 1e-12);
+    EXPECT_EQ(w->edYU->text(), "400 мВ");
+
+    WritePeak(0.0001f);
+    w->btRunClick(nullptr);
+    EXPECT_NEAR(w->ScaleV[0], 0.001, 1e-12);
+    EXPECT_EQ(w->edYU->text(), "4 мВ");
+    EXPECT_EQ(w->DynY[0], "4 мВ");
+
+    // Within half of the present scale nothing moves.
+    w->ScaleV[0] = 0.0008;
+    w->btRunClick(nullptr);
+    EXPECT_DOUBLE_EQ(w->ScaleV[0], 0.0008);
+    EXPECT_EQ(w->edYU->text(), "4 мВ");
+}
