@@ -59,10 +59,11 @@ QPixmap SplashPicture()
     }
     p.setPen(QColor(0x98, 0xFB, 0x98));
     QFont f = p.font();
-    f.setPointSize(22);
+    f.setPixelSize(16);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRectF(body.left() + 24, screen.bottom() + 8, 300, 40),
+    // In the bezel above the screen: the label "ДЕМО-версия" covers the strip below it.
+    p.drawText(QRectF(screen.left(), body.top(), screen.width(), screen.top() - body.top()),
                Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("СПО W5"));
     return pm;
 }
