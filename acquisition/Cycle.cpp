@@ -115,10 +115,10 @@ void Bind(TfrmOsc& f, TSignal* sig)
                           f.LineX, f.LineY);
 }
 
-// A spectrum record in dBm: RangeF over the plot height, the reference bar's level at 40.
+// A bound spectrum record in dBm: RangeF over the plot height, the reference bar's level
+// at 40.
 void LayoutSpectrum(TfrmOsc& f, int i, TSignal* sig, TSignal* twin)
 {
-    Bind(f, sig);
     sig->ScaleY = f.RangeF[i] / static_cast<float>(PlotHeight(sig));
     const float ref = static_cast<float>(f.tbRef[i]->value() - 40);
     sig->ZeroY = ref / sig->ScaleY + static_cast<float>(sig->Rect.Top);
@@ -145,9 +145,11 @@ void LayoutTime(TfrmOsc& f, int i)
 void LayoutChannel(TfrmOsc& f, int i)
 {
     if (f.SpecMode == 1) {
+        Bind(f, f.SigT[i]);
         f.SigT[i]->SampleRate = 0;
         LayoutSpectrum(f, i, f.SigT[i], f.SigF[i]);
     } else if (f.SpecMode == 2) {
+        Bind(f, f.SigF[i]);
         f.CurSig = f.SigF[f.SelKan];
         f.CurList = &f.SigF;
         LayoutSpectrum(f, i, f.SigF[i], f.SigT[i]);

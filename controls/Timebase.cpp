@@ -23,12 +23,15 @@ bool TimeMode(const TfrmOsc& f) { return f.cb_Spec->currentIndex() == 0; }
 // Commands reach the instrument only over an open link while the acquisition runs.
 bool Talking(const TfrmOsc& f) { return f.Drv.Link && f.Running(); }
 
-// Sends the new timebase and returns the instrument's own reading of it.
-double ApplyTimebase(TfrmOsc& f, double T)
+void SendTimebase(TfrmOsc& f, double T)
 {
-    if (!Talking(f)) return T;
-    f.Drv.SendCmd(QStringLiteral(":TIM:RANG"), QString(), T);
-    f.Drv.QueryNumber(QStringLiteral(":TIM:RANG?"), &T);
+    if (Talking(f)) f.Drv.SendCmd(QStringLiteral(":TIM:RANG"), QString(), T);
+}
+
+// The instrument's own reading of the timebase it was sent, else T itself.
+double ReadTimebase(TfrmOsc& f, double T)
+{
+    if (Talking(f)) f.Drv.QueryNumber(QStringLiteral(":TIM:RANG?"), &T);
     return T;
 }
 
@@ -118,8 +121,10 @@ void TfrmOsc::btTimeMouseDown(QObject* /*Sender*/, Qt::MouseButton Button)
     }
     PauseRun(*this);
     geTime->SetEnabled(false);
-    T = ApplyTimebase(*this, stepped);
+    T = stepped;
+    SendTimebase(*this, T);
     Rescale = true;
+    T = ReadTimebase(*this, T);
     const QString parameters = QStringLiteral("Time=") + TimeText(T) + QStringLiteral("\n");
     T = ClampInto(T, kTimeMin, kTimeMax);
     edTime->setText(TimeText(T));

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/Vtrosc.h"
+#include "controls/Enabling.h"
 #include "platform/ComboBox.h"
 #include "platform/StepButton.h"
 
@@ -37,18 +38,24 @@ void LockMissingChannels(TfrmOsc& f)
 }
 
 // Re-runs the switch handler of every channel that is on, so that the selector is
-// filled again; true when some channel is on afterwards.
-bool RestoreChannels(TfrmOsc& f)
+// filled again.
+void RestoreChannels(TfrmOsc& f)
 {
-    bool any = false;
     for (int i = 0; i < f.nKan; ++i) {
         if (f.swKan[i]->isChecked())
             f.swKan1Switch(f.swKan[i]);
         else
             f.swKan[i]->setChecked(f.KanOn[i] != 0);
-        any = any || f.KanOn[i] != 0;
     }
-    return any;
+}
+
+// Asked once every switch is handled: handling one reloads the selected channel's first
+// frame, and a missing frame switches that channel off again.
+bool AnyChannelOn(const TfrmOsc& f)
+{
+    for (int i = 0; i < f.nKan; ++i)
+        if (f.KanOn[i]) return true;
+    return false;
 }
 
 // Channel switches act in time mode; the spectrum selector returns to its index after.
@@ -75,9 +82,10 @@ int TfrmOsc::DemoInit(const QString&)
     Drv.IdText = QString::fromUtf8(kDemoIdText);
     if (nKan < 4) LockMissingChannels(*this);
     Drv.Status = 1;
-    if (StopEnabled->isEnabled()) StopEnabledClick(false);
+    if (OwnEnabled(StopEnabled)) StopEnabledClick(false);
     cbKan->clear();
-    const bool any = RestoreChannels(*this);
+    RestoreChannels(*this);
+    const bool any = AnyChannelOn(*this);
     if (!any || FirstInit) SwitchOnFirstChannel(*this, !any);
     btTimeMouseDown(btTime, Qt::MiddleButton);
     return 1;

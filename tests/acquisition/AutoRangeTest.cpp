@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QLineEdit>
+#include <limits>
 
 #include "acquisition/AutoRange.h"
 #include "app/ProgramDir.h"
@@ -27,6 +28,23 @@ TEST(AutoRange, RelDiffDecidesWhetherTheRangeMoves)
     EXPECT_DOUBLE_EQ(RelDiff(0.1, 0.1), 0.0);
     EXPECT_TRUE(AruChanges(0.2, 0.1));
     EXPECT_FALSE(AruChanges(0.1, 0.08));
+}
+
+TEST(AutoRange, ScaleIsTheNext125StepAboveAQuarterOfThePeak)
+{
+    struct Case {
+        double Peak;
+        double Scale;
+    };
+    // A silent frame takes the most sensitive range, as the tiniest peaks do.
+    for (const Case c : {Case{0.3, 0.1}, Case{0.0001, 0.001}, Case{0, 0.001}, Case{8, 5},
+                         Case{40, 20}, Case{0.6, 0.2}}) {
+        SCOPED_TRACE(c.Peak);
+        EXPECT_NEAR(AruScale(c.Peak), c.Scale, c.Scale * 1e-12);
+    }
+    const float broken[] = {0.5f, std::numeric_limits<float>::infinity(), -0.7f,
+                            std::numeric_limits<float>::quiet_NaN()};
+    EXPECT_DOUBLE_EQ(AruPeak(broken, 4), 0.7f);
 }
 
 TEST(AutoRange, APassFitsThePeakOnThe125SeriesAndShowsTheRange)

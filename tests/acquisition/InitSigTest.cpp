@@ -29,8 +29,10 @@ TEST(InitSig, SpectrumSizeIsTheNextPowerOfTwoUpTo2Pow20)
     WindowFixture w;
     w->SpecMode = 2;
     w->Fs = 50000;
+    // A frame of no or one sample still gets a transform of one point.
     for (const FftCase c : {FftCase{1000, 1024, 10, 12}, FftCase{1024, 1024, 10, 0},
-                            FftCase{3000000, 1 << 20, 20, 0}, FftCase{1000, 1024, 10, 12}}) {
+                            FftCase{3000000, 1 << 20, 20, 0}, FftCase{1000, 1024, 10, 12},
+                            FftCase{1, 1, 0, 0}, FftCase{0, 1, 0, 0}}) {
         SCOPED_TRACE(c.Points);
         w->nPoints = c.Points;
         w->InitSig(1, 1);

@@ -102,6 +102,43 @@ TEST(Channels, ChangingTheChannelCarriesOrLoadsTheScaleText)
     }
 }
 
+TEST(Channels, SelectingAChannelInSpectrumModeRestartsTheInstrumentsSweep)
+{
+    struct Case {
+        bool Continuous;
+        QStringList Sent;
+    };
+    for (const Case& c : {Case{true, {":CHAN2:STATE ON", ":STOP", ":RUN"}},
+                          Case{false, {":CHAN2:STATE ON", ":SING;*OPC?"}}}) {
+        SCOPED_TRACE(c.Continuous);
+        WindowFixture w(WithDemoData);
+        Start(w, true);
+        w->cb_Spec->SetItemIndex(2);
+        w->cbCont->setChecked(c.Continuous);
+        w->edY->setText("120 дБм");
+        w->DynF[1] = "70 дБм";
+        SentCommands().clear();
+        w->cbKan->SetItemIndex(1);
+        ASSERT_EQ(w->SelKan, 1);
+        EXPECT_EQ(SentCommands().mid(0, c.Sent.size()), c.Sent)
+            << SentCommands().join('|').toStdString();
+        // Running with a common scale: the span shown goes along to the new channel.
+        EXPECT_EQ(w->DynF[0], "120 дБм");
+        EXPECT_EQ(w->DynF[1], "120 дБм");
+    }
+}
+
+TEST(Channels, WithNoChannelOnASelectionIsUndoneAndNothingIsSent)
+{
+    WindowFixture w(WithDemoData);
+    Start(w, true);
+    for (int i = 0; i < kMaxKan; ++i) w->KanOn[i] = 0;
+    w->cbKan->SetItemIndex(1);
+    EXPECT_EQ(w->cbKan->ItemIndex(), -1);
+    EXPECT_EQ(w->SelKan, 0);
+    EXPECT_TRUE(SentCommands().isEmpty()) << SentCommands().join('|').toStdString();
+}
+
 TEST(Channels, AllEnabledKeepsTheChannelsThisBuildLacksLocked)
 {
     WindowFixture w(WithDemoData);
