@@ -121,7 +121,8 @@ void BM_MinMaxScan(benchmark::State& state)
 BENCHMARK(BM_MinMaxScan)->Unit(benchmark::kMicrosecond);
 
 // Argument 0: a few periods on the plot (the usual view); 1: one period per column,
-// where filling the full-height bars, not reading the samples, sets the pace.
+// every column a full-height bar - the case in which filling the bars column by column
+// would cost several times the reading of the samples.
 void BM_DrawLine(benchmark::State& state)
 {
     const bool dense = state.range(0) == 1;

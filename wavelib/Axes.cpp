@@ -209,8 +209,9 @@ std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
     const TRectI& r = sig.Rect;
     const double step = VertScaleStep(r.Bottom - r.Top, sig.ScaleY);
     if (!(step > 0) || !std::isfinite(step)) return lines;
-    const int64_t kTop = Trunc32((sig.ZeroY - float(r.Top + 6)) * sig.ScaleY / step);
-    int64_t kBottom = Trunc32((sig.ZeroY - float(r.Bottom - 6)) * sig.ScaleY / step);
+    const double zero = sig.ZeroY;
+    const int64_t kTop = Trunc32((zero - (r.Top + 6)) * sig.ScaleY / step);
+    int64_t kBottom = Trunc32((zero - (r.Bottom - 6)) * sig.ScaleY / step);
     if (kBottom >= 0) kBottom += 1;
     if (kTop - kBottom > kMaxDivisions) return lines;
 
@@ -220,8 +221,8 @@ std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
     bool unitPending = true;
     for (int64_t k = kTop; k >= kBottom; --k) {
         TScaleLine line;
-        line.Row = Trunc32(sig.ZeroY - float(RoundHalfAway(double(k) * step / sig.ScaleY)));
-        line.Grid = float(line.Row) != sig.ZeroY;
+        line.Row = Trunc32(zero - RoundHalfAway(double(k) * step / sig.ScaleY));
+        line.Grid = line.Row != zero;
         line.WithUnit = false;
         if (line.Row - r.Top > kLabelTopClearance) {
             line.Text = FormatSig(double(k) * step * ratio, 2, true);

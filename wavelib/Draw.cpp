@@ -12,17 +12,11 @@
 #endif
 
 #include "platform/Image.h"
+#include "wavelib/ColumnFill.h"
 
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-
-QPen TracePen(uint32_t argb)
-{
-    QPen pen(QColor::fromRgba(argb));
-    pen.setWidth(1);
-    return pen;
-}
 
 } // namespace
 
@@ -39,8 +33,13 @@ float NiceCeil(float x)
 
 int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
 {
-    const float row = float(zeroRow) - value / scaleY;
-    return std::clamp(Trunc32(row), top, bottom);
+    const float quotient = value / scaleY;
+    return std::clamp(Trunc32(double(zeroRow) - double(quotient)), top, bottom);
+}
+
+int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
+{
+    return std::clamp(Trunc32(double(zeroRow) - double(value) / double(scaleY)), top, bottom);
 }
 
 void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi)
@@ -141,9 +140,7 @@ void TWaveData::DrawColumns(TSignal* sig)
     const int32_t width = r.Right - r.Left;
     int32_t n = Floor32(float(int64_t(sig->Count) - sig->FirstSample) / sig->ScaleX);
     n = std::min(n, width);
-
-    segments_.resize(0);
-    if (segments_.capacity() < n) segments_.reserve(n);  // only a plot wider than ever before
+    fill_->Begin(n);
 
     int32_t prevRow = z;
     int64_t prevK = 0;
@@ -156,20 +153,22 @@ void TWaveData::DrawColumns(TSignal* sig)
         if (!started) prevK = k;
         int32_t row;
         if (k - prevK < 2) {
-            row = TraceRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);
+            row = SampleRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);
         } else {
             float lo, hi;
             ColumnMinMax(sig->Data + prevK, k - prevK + 1, lo, hi);
             row = TraceRow(z, hi, scaleY, r.Top, r.Bottom);
             prevRow = TraceRow(z, lo, scaleY, r.Top, r.Bottom);
         }
-        if (started) segments_.append(QLine(r.Left + i, prevRow, r.Left + i, row));
+        if (started) fill_->Add(r.Left + i, prevRow, row);
         started = true;
         prevRow = row;
         prevK = k;
     }
 }
 
+// The column segments are filled as rectangles in one call: a 1-pixel line per column
+// costs the rasteriser several times as much as the same pixels filled.
 void TWaveData::DrawLine(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
@@ -182,9 +181,15 @@ void TWaveData::DrawLine(TSignal* sig)
     }
     DrawColumns(sig);
     QPainter* p = scene.Painter();
-    if (!p || segments_.isEmpty()) return;
-    p->setPen(TracePen(sig->Color == kPenColour ? PenColor : sig->Color));
-    p->drawLines(segments_.constData(), int(segments_.size()));
+    if (!p) return;
+    const std::vector<QRect>& rects = fill_->Rects();
+    if (rects.empty()) return;
+    const QPen pen = p->pen();
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor::fromRgba(sig->Color == kPenColour ? PenColor : sig->Color));
+    p->drawRects(rects.data(), int(rects.size()));
+    p->setBrush(Qt::NoBrush);
+    p->setPen(pen);
 }
 
 void TWaveData::DrawWave(TSignal* sig)

@@ -34,10 +34,11 @@ QString FormatSig(double x, int digits, bool trim)
         sign = QStringLiteral("-");
         x = -x;
     }
-    int e = Trunc32(std::log10(x));
+    // 64-bit: an infinite value (a spectrum's -inf dBm) saturates the digit count.
+    int64_t e = Trunc32(std::log10(x));
     if (x >= 1) e += 1;
-    digits = std::max(digits, e);
-    const int decimals = std::clamp(digits - e, 0, kMaxDecimals);
+    const int64_t wanted = std::max<int64_t>(digits, e);
+    const int decimals = int(std::clamp<int64_t>(wanted - e, 0, kMaxDecimals));
     QString text = FormatFixed(x, kSignificant, decimals);
     if (trim) text = TrimZeros(text);
     return sign + text;

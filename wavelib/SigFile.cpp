@@ -103,8 +103,11 @@ private:
     int64_t left_;
 };
 
-// Both parts brought to their lengths, the imaginary part first so that its old
-// samples are released before the real part grows.
+// Both parts brought to their lengths as SetCompLength does (the imaginary part takes
+// the real part's axis when the length changes). The imaginary part is also resized
+// when only its own length differs - a one-part file leaves it empty - so that samples
+// read into it never run past its end. It goes first so that its old samples are
+// released before the real part grows.
 void ResizeParts(TWaveData& engine, TCompSignal& comp, int32_t n, int32_t imN)
 {
     const bool changed = comp.Re->Count != n;
@@ -152,6 +155,8 @@ int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp)
     uchar raw[kHeaderBytes] = {};
     file.read(reinterpret_cast<char*>(raw), kHeaderBytes);
     const THeader h = ParseHeader(raw);
+    // The header is judged whole before the record is touched: a rejected file leaves
+    // the caller's record as it was.
     if (h.Magic != kMagic || (h.Format & kSampleMask) != kFloat32) {
         ShowFormatError(fileName, h.Format);
         return -2;
@@ -173,8 +178,9 @@ int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp)
 
     if (interleaved) {
         const int32_t pairs = int32_t(std::min<int64_t>(dataBytes / 8, INT32_MAX));
-        ResizeParts(engine, comp, pairs, pairs);
+        ResizeParts(engine, comp, count, count);
         SetAxis(*comp.Re, h);
+        ResizeParts(engine, comp, pairs, pairs);
         ReadInterleaved(in, comp, count, pairs);
     } else {
         const bool readIm = twoParts && comp.Im;

@@ -19,6 +19,7 @@ class QImage;
 class QLabel;
 class QPainter;
 class QScrollBar;
+class TColumnFill;
 class TImage;
 class TLine;
 
@@ -140,7 +141,7 @@ public:
 private:
     struct Scene;
     std::unique_ptr<Scene> scene_;
-    QVector<QLine> segments_;     // a trace's column segments, reused across draws
+    std::unique_ptr<TColumnFill> fill_;  // a trace's column segments, reused across draws
     void DrawColumns(TSignal* sig);
 };
 
@@ -163,8 +164,11 @@ private:
 float NiceCeil(float x);
 // The ruler's tick rounding on decimal digits: 1->1, 3->2, 7->5, 8->10, 14->10, 15->20 ...
 int32_t RoundTick(int32_t tick);
-// Row of a value for a trace: trunc(zeroRow - value / scaleY) in float32, kept in [top, bottom].
+// Row of a column's smallest or largest value: trunc(zeroRow - value / scaleY) with the
+// quotient rounded to float32, kept in [top, bottom].
 int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom);
+// Row of a single sample: the same without the float32 rounding of the quotient.
+int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom);
 // Smallest and largest of data[0..n-1], NaN ignored; +inf / -inf for an empty or all-NaN run.
 void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi);
 

@@ -9,6 +9,7 @@
 #include <new>
 
 #include "platform/Image.h"
+#include "wavelib/ColumnFill.h"
 
 struct TWaveData::Scene {
     QPainter painter;
@@ -35,9 +36,10 @@ float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
 
 } // namespace
 
-TWaveData::TWaveData() : scene_(std::make_unique<Scene>())
+TWaveData::TWaveData()
+    : scene_(std::make_unique<Scene>()), fill_(std::make_unique<TColumnFill>())
 {
-    segments_.reserve(kSegmentReserve);
+    fill_->Begin(kSegmentReserve);
 }
 
 TWaveData::~TWaveData()
@@ -101,7 +103,7 @@ void TWaveData::CalcMinMax(TSignal* sig, int32_t start, int32_t end)
     if (!sig) return;
     if (start == end) {
         start = sig->FirstSample;
-        end = Trunc32(float(sig->Rect.Right - sig->Rect.Left) * sig->ScaleX + float(sig->FirstSample));
+        end = Trunc32(double(sig->Rect.Right - sig->Rect.Left) * sig->ScaleX + sig->FirstSample);
     }
     if (end == 0 || end > sig->Count) end = sig->Count;
     // A view scrolled before the first sample scans from the first sample.

@@ -8,10 +8,10 @@
 
 namespace {
 
-constexpr float kFitMargin = 0.9f;
+constexpr double kFitMargin = 0.9;
 constexpr float kZoomFactor = 2.0f;
 constexpr float kFewestSamples = 50.0f;
-constexpr float kParkedRatio = 1.01f;
+constexpr double kParkedRatio = 1.01;
 constexpr int kBarUnitsPerWidth = 9;
 constexpr int kBarMaxWhole = 1000;
 
@@ -20,20 +20,26 @@ int32_t PlotWidth(const TSignal& sig)
     return sig.Rect.Right - sig.Rect.Left;
 }
 
+// Plot widths the samples from `first` on would span at the record's zoom.
+double WidthsFrom(const TSignal& sig, double first)
+{
+    return std::fabs((sig.Count - first) / double(sig.ScaleX));
+}
+
 // Zoom out by the zoom factor about column c, kept inside the record.
 void ZoomOut(TSignal& sig, int32_t c)
 {
-    const int32_t n = sig.Count;
+    const double n = sig.Count;
     const int32_t w = PlotWidth(sig);
-    sig.FirstSample = Trunc32(sig.FirstSample - float(c - sig.Rect.Left) * sig.ScaleX);
+    sig.FirstSample = Trunc32(sig.FirstSample - double(c - sig.Rect.Left) * sig.ScaleX);
     if (sig.FirstSample <= 0) sig.FirstSample = 1;
     sig.ScaleX *= kZoomFactor;
-    if (std::fabs(float(n) / sig.ScaleX) < float(w)) {
+    if (WidthsFrom(sig, 0) < w) {
         sig.FirstSample = 0;
-        sig.ScaleX = float(n) / float(w);
+        sig.ScaleX = float(n / w);
     }
-    if (std::fabs(float(n - sig.FirstSample) / sig.ScaleX) < float(w)) {
-        sig.FirstSample = Trunc32(float(n) - float(w) * sig.ScaleX);
+    if (WidthsFrom(sig, sig.FirstSample) < w) {
+        sig.FirstSample = Trunc32(n - double(w) * sig.ScaleX);
         if (sig.FirstSample < 0) sig.FirstSample = 0;
     }
 }
@@ -45,8 +51,8 @@ struct TBarTarget {
 
 TBarTarget BarTarget(const TSignal& sig)
 {
-    const float v = std::fabs(float(PlotWidth(sig)) * sig.ScaleX);
-    const float k = float(sig.Count) / v;
+    const double v = std::fabs(double(PlotWidth(sig)) * sig.ScaleX);
+    const double k = sig.Count / v;
     if (!(k >= kParkedRatio)) return {kBarMaxWhole, 0};
     const int mx = Trunc32(kBarUnitsPerWidth * k);
     const int vx =
@@ -74,20 +80,21 @@ void TWaveData::onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar)
 {
     if (!Canv || !sig) return;
     const int32_t w = PlotWidth(*sig);
-    const float n = float(sig->Count);
     int32_t c = Xvis;
     if (!(MarkValue > kNoMarkLimit) && c < 0) c = sig->Rect.Left + w / 2;
     if (sig->ScaleX == 0) sig->ScaleX = 1;
 
-    if (mode == 2 && std::fabs(n / sig->ScaleX) < float(w)) {
-        sig->ScaleX = kFitMargin * n / float(w);
+    if (mode == 2 && WidthsFrom(*sig, 0) < w) {
+        sig->ScaleX = float(kFitMargin * sig->Count / w);
         mode = 0;
     }
-    if (mode == 0 && std::fabs(n / sig->ScaleX) >= float(w)) {
+    if (mode == 0 && WidthsFrom(*sig, 0) >= w) {
         ZoomOut(*sig, c);
         SetMark(sig, MarkValue, false);
         c = Xvis;
     } else if (mode == 1 && kFewestSamples / float(w) < sig->ScaleX) {
+        // The limit is compared as ScaleX holds it (float32): a record at the limit does
+        // not come here, so further clicks do not re-centre it.
         sig->ScaleX /= kZoomFactor;
         if (sig->ScaleX < kFewestSamples / float(w)) sig->ScaleX = kFewestSamples / float(w);
         SetMark(sig, MarkValue, true);
@@ -105,7 +112,7 @@ void TWaveData::onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar)
 void TWaveData::onScroll(TSignal* sig, QScrollBar* scrollBar)
 {
     if (!scrollBar || Tag(scrollBar) != 0 || !sig) return;
-    const float last = float(sig->Count) - float(PlotWidth(*sig)) * sig->ScaleX;
+    const double last = sig->Count - double(PlotWidth(*sig)) * sig->ScaleX;
     const int top = scrollBar->maximum() - scrollBar->singleStep() + 1;
     if (scrollBar->value() > top) scrollBar->setValue(top);
     sig->FirstSample = Trunc32(double(scrollBar->value()) * last / top);

@@ -177,12 +177,17 @@ TEST_F(SigFile, BlockInterleavedFramesFollowEachOther)
     RawHeader h;
     h.format = 0xE02;
     h.count = 512;
+    h.rate = 48000;
+    h.origin = -0.5;
     const QString path = WriteRaw(
         "w.sigs", h.Bytes() + Ramp(512, 0) + Ramp(512, -1000) + Ramp(512, 512) + Ramp(512, -488));
     TCompSignal in = engine.AddCompSignal(0);
     ASSERT_EQ(ReadSig(engine, path, in), 0);
     ASSERT_EQ(in.Re->Count, 1024);
     ASSERT_EQ(in.Im->Count, 1024);
+    // Growing to the frames' length hands the file's axis on to Im, not the old one.
+    EXPECT_EQ(in.Im->SampleRate, 48000.0f);
+    EXPECT_EQ(in.Im->XOrigin, -0.5);
     for (int i = 0; i < 1024; ++i) {
         ASSERT_EQ(in.Re->Data[i], float(i)) << i;
         ASSERT_EQ(in.Im->Data[i], float(i - 1000)) << i;

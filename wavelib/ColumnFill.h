@@ -1,0 +1,42 @@
+// The pixels of a trace - one vertical segment per pixel column - as rectangles for one
+// solid fill. The raster engine fills a rectangle row by row, so a full-height bar per
+// column costs a fill of one pixel for every row of every column. Where the columns'
+// segments overlap across neighbouring columns (dense traces, flat traces), the same
+// pixels are covered by far fewer rectangles made of horizontal runs, merged over the
+// rows in which the runs do not change; where they do not, the segments themselves are
+// the cheaper set. Either set covers exactly the segments' pixels, each pixel once.
+//
+// Engine-internal: used by the trace drawing only. Buffers are kept between traces, so
+// a redraw of a plot no larger than before allocates nothing.
+#pragma once
+
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+class TColumnFill {
+public:
+    // Starts a trace of at most `columns` segments.
+    void Begin(int32_t columns);
+    // The segment of column x from row a to row b, both included, in either order. One
+    // per column: a column is given at most once per trace.
+    void Add(int32_t x, int32_t a, int32_t b);
+    // The rectangles covering the segments' pixels; valid until the next Begin.
+    const std::vector<QRect>& Rects();
+
+private:
+    bool Sweep();
+    void CloseGroup(int32_t row);
+    void EmitRuns(int32_t row);
+
+    std::vector<QRect> segments_;   // the segments as 1-pixel-wide rectangles
+    std::vector<QRect> runs_;       // the same pixels as merged horizontal runs
+    std::vector<int32_t> rowHead_;  // events by row (counting sort): first index per row
+    std::vector<int32_t> events_;   // columns whose segment starts or ends at a row
+    std::vector<uint64_t> active_;  // columns covering the current row
+    int64_t pixelRows_ = 0;         // sum of the segments' heights
+    int32_t minX_ = 0, maxX_ = 0, minRow_ = 0, maxRow_ = 0;
+    size_t groupBegin_ = 0;         // the runs still growing downwards
+    int32_t groupRow_ = 0;
+    size_t budget_ = 0;             // most runs that still beat the segments
+};
