@@ -83,7 +83,9 @@ TEST_F(DrawLine, OutOfScaleAndNonFiniteSamplesStayInsideRect)
             bottom = bottom || Px(x, r.Bottom) == kTrace;
         }
         EXPECT_TRUE(top);
-        if (!std::isnan(c.a)) EXPECT_TRUE(bottom);
+        if (!std::isnan(c.a)) {
+            EXPECT_TRUE(bottom);
+        }
     }
 }
 
