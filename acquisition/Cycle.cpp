@@ -81,11 +81,9 @@ void CopyFrame(TfrmOsc& f, int i)
     std::copy_n(frame.Data.data(), f.nCopy, f.SigT[i]->Data);
 }
 
-int PlotHeight(const TSignal* sig) { return sig->Rect.Bottom - sig->Rect.Top; }
-
 void AutoRange(TfrmOsc& f, int i)
 {
-    if (PlotHeight(f.SigF[i]) == 0 && PlotHeight(f.SigT[i]) == 0) return;
+    if (PlotHeight(*f.SigF[i]) == 0 && PlotHeight(*f.SigT[i]) == 0) return;
     const double scale = AruScale(AruPeak(f.SigT[i]->Data, f.nCopy));
     if (!AruChanges(scale, f.ScaleV[i])) return;
     f.ScaleV[i] = scale;
@@ -109,17 +107,11 @@ bool AcquireChannel(TfrmOsc& f, int i, double& receive)
     return true;
 }
 
-void Bind(TfrmOsc& f, TSignal* sig)
-{
-    f.WaveData->SetCanvas(sig, 0, 0, Trunc32(f.Im->width()), Trunc32(f.Im->height()), f.Im,
-                          f.LineX, f.LineY);
-}
-
 // A bound spectrum record in dBm: RangeF over the plot height, the reference bar's level
 // at 40.
 void LayoutSpectrum(TfrmOsc& f, int i, TSignal* sig, TSignal* twin)
 {
-    sig->ScaleY = f.RangeF[i] / static_cast<float>(PlotHeight(sig));
+    sig->ScaleY = f.RangeF[i] / static_cast<float>(PlotHeight(*sig));
     const float ref = static_cast<float>(f.tbRef[i]->value() - 40);
     sig->ZeroY = ref / sig->ScaleY + static_cast<float>(sig->Rect.Top);
     if (f.Rescale) sig->ScaleX = 1e9f;
@@ -131,8 +123,8 @@ void LayoutSpectrum(TfrmOsc& f, int i, TSignal* sig, TSignal* twin)
 void LayoutTime(TfrmOsc& f, int i)
 {
     TSignal* sig = f.SigT[i];
-    Bind(f, sig);
-    const int h = PlotHeight(sig);
+    f.BindToPlot(sig);
+    const int h = PlotHeight(*sig);
     sig->SampleRate = static_cast<float>(f.Fs);
     sig->XStep = 0;
     if (f.Rescale) sig->ScaleX = 1e9f;
@@ -145,11 +137,11 @@ void LayoutTime(TfrmOsc& f, int i)
 void LayoutChannel(TfrmOsc& f, int i)
 {
     if (f.SpecMode == 1) {
-        Bind(f, f.SigT[i]);
+        f.BindToPlot(f.SigT[i]);
         f.SigT[i]->SampleRate = 0;
         LayoutSpectrum(f, i, f.SigT[i], f.SigF[i]);
     } else if (f.SpecMode == 2) {
-        Bind(f, f.SigF[i]);
+        f.BindToPlot(f.SigF[i]);
         f.CurSig = f.SigF[f.SelKan];
         f.CurList = &f.SigF;
         LayoutSpectrum(f, i, f.SigF[i], f.SigT[i]);

@@ -34,13 +34,6 @@ const QString kSaveFilter = QStringLiteral(
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
 const QString kSettingsFile = QStringLiteral("OSC.ini");
 
-int PlotHeight(const TSignal* sig) { return sig->Rect.Bottom - sig->Rect.Top; }
-
-void BindToPlot(TfrmOsc& f, TSignal* sig)
-{
-    f.WaveData->SetCanvas(sig, 0, 0, f.Im->width(), f.Im->height(), f.Im, f.LineX, f.LineY);
-}
-
 // Channel 1's record in the display mode that the settings chose, fitted to the plot.
 void ShowFirstChannel(TfrmOsc& f)
 {
@@ -48,8 +41,8 @@ void ShowFirstChannel(TfrmOsc& f)
     f.CurList = spectrum ? &f.SigF : &f.SigT;
     f.CurSig = (*f.CurList)[0];
     TSignal* sig = f.CurSig;
-    BindToPlot(f, sig);
-    const float h = static_cast<float>(PlotHeight(sig));
+    f.BindToPlot(sig);
+    const float h = static_cast<float>(PlotHeight(*sig));
     const int ref = f.tbRef1->value();
     if (spectrum) {
         sig->ScaleY = f.RangeF[0] / h;
@@ -111,7 +104,7 @@ void RefitCurrent(TfrmOsc& f)
     sig->ScaleX *= kx;
     sig->ScaleY *= ky;
     if (sig->ZeroY != kZeroYCentre) sig->ZeroY /= ky;  // the centre code is no row
-    BindToPlot(f, sig);
+    f.BindToPlot(sig);
     f.LineTrigA->SetLeft(sig->Rect.Left);
     f.LineTrigA->SetWidth(sig->Rect.Right - sig->Rect.Left);
     f.btScaleXMouseDown(nullptr, Qt::MiddleButton);
@@ -153,6 +146,11 @@ void TfrmOsc::closeEvent(QCloseEvent* event)
 {
     FormClose();
     event->accept();
+}
+
+void TfrmOsc::BindToPlot(TSignal* sig)
+{
+    WaveData->SetCanvas(sig, 0, 0, Im->width(), Im->height(), Im, LineX, LineY);
 }
 
 void TfrmOsc::FormCreate()

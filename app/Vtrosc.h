@@ -183,6 +183,8 @@ public:
 
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;
+    // Binds a record to the plot: the whole image, its marker and drag lines.
+    void BindToPlot(TSignal* sig);
 
 protected:
     void showEvent(QShowEvent* event) override;

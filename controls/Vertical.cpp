@@ -20,17 +20,16 @@ constexpr float kSpanMin = 60;
 constexpr float kSpanMax = 150;
 constexpr float kSpanStep = 10;
 
-float PlotHeight(const TSignal* sig) { return static_cast<float>(sig->Rect.Bottom - sig->Rect.Top); }
 
 // Eight divisions of scaleV over the record's plot height.
 void SetTimeScale(TSignal* sig, double scaleV)
 {
-    if (sig) sig->ScaleY = static_cast<float>(8 * scaleV / PlotHeight(sig));
+    if (sig) sig->ScaleY = static_cast<float>(8 * scaleV / PlotHeight(*sig));
 }
 
 void SetSpectrumScale(TSignal* sig, float range)
 {
-    if (sig) sig->ScaleY = range / PlotHeight(sig);
+    if (sig) sig->ScaleY = range / static_cast<float>(PlotHeight(*sig));
 }
 
 // With a common scale a change applies to every enabled channel while the cycle runs.

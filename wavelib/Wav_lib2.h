@@ -59,6 +59,10 @@ struct TSignal {
     uint32_t Color = 0;         // ARGB; kPenColour selects PenColor; 0 draws nothing visible
 };
 
+// The size of a record's plot rectangle in pixels.
+inline int32_t PlotWidth(const TSignal& sig) { return sig.Rect.Right - sig.Rect.Left; }
+inline int32_t PlotHeight(const TSignal& sig) { return sig.Rect.Bottom - sig.Rect.Top; }
+
 // A pair of records filled from one signal file; both belong to the engine.
 struct TCompSignal {
     TSignal* Re = nullptr;

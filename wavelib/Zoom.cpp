@@ -15,11 +15,6 @@ constexpr double kParkedRatio = 1.01;
 constexpr int kBarUnitsPerWidth = 9;
 constexpr int kBarMaxWhole = 1000;
 
-int32_t PlotWidth(const TSignal& sig)
-{
-    return sig.Rect.Right - sig.Rect.Left;
-}
-
 // Plot widths the samples from `first` on would span at the record's zoom.
 double WidthsFrom(const TSignal& sig, double first)
 {
