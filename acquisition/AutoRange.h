@@ -1,6 +1,8 @@
 // Automatic input ranging: the volts per division that fit a frame's peak on the
 // 1-2-5 series, four divisions either side of the zero line.
 // Header-only, so that the recorded-frame generator applies the very same rule.
+//
+// May include: the standard library and platform/SatInt.h only.
 #pragma once
 
 #include <algorithm>

@@ -3,6 +3,9 @@
 // This header is the one map of the window. Each handler is defined in the folder of
 // its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),
 // acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls).
+//
+// May include: instrument/, wavelib/, platform/ and Qt. The window's folders include
+// this header; nothing below them (wavelib/, platform/) ever does.
 #pragma once
 
 #include <QMainWindow>

@@ -1,5 +1,7 @@
 // The arithmetic of the step buttons: ladders, unit texts and the run timer's pace.
 // Pure functions, so that tests call them directly.
+//
+// May include: Qt Core and platform/ only.
 #pragma once
 
 #include <QString>
