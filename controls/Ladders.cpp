@@ -109,3 +109,12 @@ double ReadoutX(const QString& readout, bool spectrum)
     }
     return number * UnitFactor(nu.Unit, {{" нс", 1e-9}, {" мкс", 1e-6}, {" мс", 1e-3}});
 }
+
+std::optional<double> StepOnLadder(const std::function<double(int)>& ladder, double value,
+                                   double low, double high, Qt::MouseButton button)
+{
+    const double snapped = ClampInto(value, low, high);
+    const double stepped = ladder(FindStep(ladder, snapped) + StepDirection(button));
+    if (!WithinLimits(stepped, low, high)) return std::nullopt;
+    return stepped;
+}

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtCore/qnamespace.h>
 #include <functional>
+#include <optional>
 
 inline constexpr double kTimeMin = 2e-6;   // 2 мкс
 inline constexpr double kTimeMax = 0.02;   // 20 мс
@@ -44,6 +45,11 @@ int StepDirection(Qt::MouseButton button);
 bool WithinLimits(double value, double low, double high);
 // value clamped into [low, high]; a value that is no number becomes low.
 double ClampInto(double value, double low, double high);
+
+// A step button's move on a ladder: `value` clamped into [low, high] and snapped onto the
+// ladder, moved by the button; nothing when the step would leave the limits.
+std::optional<double> StepOnLadder(const std::function<double(int)>& ladder, double value,
+                                   double low, double high, Qt::MouseButton button);
 
 // The x value of a marker readout ("... на 3.25 мс"): the number after the first "на ",
 // scaled by its unit. Time units: " нс", " мкс", " мс", else 1; spectrum units: " Гц",

@@ -113,15 +113,12 @@ void TfrmOsc::btTimeMouseDown(QObject* /*Sender*/, Qt::MouseButton Button)
 {
     if (SelKan < 0) return;
     MathReset = true;
-    double T = ClampInto(SweepSeconds(edTime->text()), kTimeMin, kTimeMax);
-    const double stepped = TimebaseStep(FindStep(TimebaseStep, T) + StepDirection(Button));
-    if (!WithinLimits(stepped, kTimeMin, kTimeMax)) {
-        geTime->SetEnabled(true);
-        return;
-    }
+    const auto stepped =
+        StepOnLadder(TimebaseStep, SweepSeconds(edTime->text()), kTimeMin, kTimeMax, Button);
+    geTime->SetEnabled(!stepped);
+    if (!stepped) return;
     PauseRun(*this);
-    geTime->SetEnabled(false);
-    T = stepped;
+    double T = *stepped;
     SendTimebase(*this, T);
     Rescale = true;
     T = ReadTimebase(*this, T);

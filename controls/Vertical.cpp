@@ -108,16 +108,13 @@ void TfrmOsc::btYUMouseDown(QObject* Sender, Qt::MouseButton Button)
 {
     if (SelKan < 0) return;
     MathReset = true;
-    const double R = ClampInto(RangeVolts(edYU->text()), kRangeMin, kRangeMax);
-    const double stepped = RangeStep(FindStep(RangeStep, R) + StepDirection(Button));
-    if (!WithinLimits(stepped, kRangeMin, kRangeMax)) {
-        geYU->SetEnabled(true);
-        return;
-    }
+    const auto stepped =
+        StepOnLadder(RangeStep, RangeVolts(edYU->text()), kRangeMin, kRangeMax, Button);
+    geYU->SetEnabled(!stepped);
+    if (!stepped) return;
     PauseRun(*this);
-    geYU->SetEnabled(false);
     // Without a sender the automatic ranging has stored the channel's scale already.
-    if (Sender) ScaleV[SelKan] = stepped / 4;
+    if (Sender) ScaleV[SelKan] = *stepped / 4;
     ShowInputRange(*this);
     ResumeRun(*this);
 }
