@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/SatInt.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "acquisition/AutoRange.h"
 #include "app/ProgramDir.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "controls/Enabling.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"

@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "app/Vtrosc.h"
-#include "app/Zastavka.h"
+#include "app/MainWindow.h"
+#include "app/Splash.h"
 #include "platform/Dialogs.h"
 #include "platform/Formats.h"
 

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormParts.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"

@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/FormParts.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/RadioGroup.h"

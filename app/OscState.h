@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "instrument/Demo.h"
-#include "instrument/Rpudrv.h"
-#include "wavelib/Wav_lib2.h"
+#include "instrument/Driver.h"
+#include "wavelib/Engine.h"
 
 inline constexpr int kMaxKan = 4;
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "controls/Ladders.h"
 #include "platform/ComboBox.h"
 #include "platform/Formats.h"

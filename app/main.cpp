@@ -4,7 +4,7 @@
 
 #include "app/Application.h"
 #include "app/ProgramDir.h"
-#include "app/Zastavka.h"
+#include "app/Splash.h"
 
 int main(int argc, char** argv)
 {

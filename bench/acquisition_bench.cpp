@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "app/ProgramDir.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/Timer.h"

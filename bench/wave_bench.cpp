@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/Image.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

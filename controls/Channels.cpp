@@ -5,7 +5,7 @@
 #include <QSlider>
 #include <QThread>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "platform/StepButton.h"
 

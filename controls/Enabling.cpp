@@ -8,7 +8,7 @@
 #include <QSlider>
 #include <initializer_list>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/RadioGroup.h"

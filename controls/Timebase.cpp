@@ -5,7 +5,7 @@
 #include <QScrollBar>
 
 #include "app/ProgramDir.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "controls/Enabling.h"
 #include "controls/Ladders.h"
 #include "controls/Reapply.h"

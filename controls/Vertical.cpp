@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QSlider>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "controls/Enabling.h"
 #include "controls/Ladders.h"
 #include "controls/Reapply.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

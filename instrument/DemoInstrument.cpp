@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "controls/Enabling.h"
 #include "platform/ComboBox.h"
 #include "platform/StepButton.h"

@@ -1,6 +1,6 @@
 // The two scales round a plot rectangle: the horizontal ruler with its vertical grid
 // and x labels, and the vertical scale with its horizontal grid, labels and zero line.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QFontMetrics>
 #include <QPainter>

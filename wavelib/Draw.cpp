@@ -1,6 +1,6 @@
 // Trace rendering: the plot rectangle, its clearing, the vertical scale of a record
 // and the column-by-column trace.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Number texts of the readouts and scales, the right-aligned text, and the column /
 // frequency conversions of a spectrum.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,6 +1,6 @@
 // The marker (vizir): its line placed by column or by x value, the drag line, and the
 // readout text of a point or of a dragged distance.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QLabel>
 #include <algorithm>

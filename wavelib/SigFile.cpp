@@ -1,6 +1,6 @@
 // The binary signal file: a 44-byte little-endian header ("CSig") and float32 samples
 // of one or two parts, read into and written from a TCompSignal.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -1,5 +1,5 @@
 // Signal records: creation, resizing and the small statistics over their samples.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QFont>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Horizontal zoom and scroll of a record's view, and the scroll bar kept in step with it.
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 #include <QScrollBar>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "app/ProgramDir.h"
 #include "instrument/Demo.h"
 #include "platform/ComboBox.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <stdexcept>
 
 #include "app/Application.h"
-#include "app/Vtrosc.h"
-#include "app/Zastavka.h"
+#include "app/MainWindow.h"
+#include "app/Splash.h"
 #include "platform/Formats.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/WindowFixture.h"

@@ -9,8 +9,8 @@
 
 #include "app/Application.h"
 #include "app/ProgramDir.h"
-#include "app/Vtrosc.h"
-#include "app/Zastavka.h"
+#include "app/MainWindow.h"
+#include "app/Splash.h"
 #include "platform/Timer.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 
 enum DemoDataChoice { NoDemoData, WithDemoData };
 

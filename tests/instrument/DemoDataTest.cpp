@@ -11,7 +11,7 @@
 #include "acquisition/AutoRange.h"
 #include "controls/Ladders.h"
 #include "instrument/Demo.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "app/ProgramDir.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/WindowFixture.h"

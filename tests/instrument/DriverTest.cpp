@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "instrument/Rpudrv.h"
+#include "instrument/Driver.h"
 #include "platform/Formats.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

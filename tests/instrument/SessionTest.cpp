@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/RadioGroup.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/Formats.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

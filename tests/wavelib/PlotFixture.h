@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "platform/Image.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 inline constexpr QRgb kBack = 0xFF000000;
 inline constexpr uint32_t kTrace = 0xFFFF0000;

@@ -1,7 +1,7 @@
 // Records: creation, resizing and the min/max and mean statistics.
 #include <gtest/gtest.h>
 
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 TEST(Records, NewRecordDefaultsAndList)
 {

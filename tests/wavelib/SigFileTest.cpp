@@ -8,7 +8,7 @@
 
 #include "platform/Cp1251.h"
 #include "tests/common/FakeDialogs.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "acquisition/AutoRange.h"
 #include "instrument/Demo.h"
 #include "tools/make-demo-data/BenchSignal.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/Formats.h"
 #include "tools/make-demo-data/BenchSignal.h"
 #include "tools/make-demo-data/FrameSet.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The main window: its components, named as on the designed form, and its handlers.
+// TfrmOsc, the main window: its components, named as on the designed form, and its handlers.
 //
 // This header is the one map of the window. Each handler is defined in the folder of
 // its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),

@@ -1,4 +1,4 @@
-#include "instrument/Rpudrv.h"
+#include "instrument/Driver.h"
 
 #include <QThread>
 #include <algorithm>
@@ -8,7 +8,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Formats.h"
-#include "wavelib/Wav_lib2.h"
+#include "wavelib/Engine.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The splash window: fills its progress bar for about a second, then creates and shows
+// TFormZ, the splash window: fills its progress bar for about a second, then creates and shows
 // the main window and hides itself. It stays the application's main form, so closing
 // it ends the program.
 #pragma once

@@ -1,4 +1,4 @@
-// The instrument driver object: the four ways of talking to the oscilloscope.
+// TDrvRPU, the instrument driver object: the four ways of talking to the oscilloscope.
 //
 // Commands go through the VISA link when one is open, else through the optional
 // transport callback, else nowhere (-3: no transport). With the demo instrument no

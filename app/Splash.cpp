@@ -1,4 +1,4 @@
-#include "app/Zastavka.h"
+#include "app/Splash.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "app/Application.h"
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 #include "platform/Timer.h"
 
 TFormZ* FormZ = nullptr;

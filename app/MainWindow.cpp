@@ -1,5 +1,5 @@
 // The main window's life: creation, first showing, resizing, closing, destruction.
-#include "app/Vtrosc.h"
+#include "app/MainWindow.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -17,7 +17,7 @@
 
 #include "app/ProgramDir.h"
 #include "app/Settings.h"
-#include "app/Zastavka.h"
+#include "app/Splash.h"
 #include "controls/Ladders.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"

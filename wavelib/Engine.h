@@ -1,3 +1,5 @@
+// TWaveData, the display engine, and TSignal, its record: the engine's chief header.
+//
 // The display engine: signal records, their drawing into the plot image, scales,
 // marker placement, horizontal zoom and scroll, and the signal file.
 //
