@@ -33,7 +33,8 @@ QPointF OnImage(const TfrmOsc& f, QObject* sender, float X, float Y)
 {
     auto* w = qobject_cast<QWidget*>(sender);
     if (!w || w == f.Im) return {X, Y};
-    return QPointF(w->mapTo(f.Im, QPoint(0, 0))) + QPointF(X, Y);
+    // The label is no child of the image: both are placed through the screen.
+    return QPointF(f.Im->mapFromGlobal(w->mapToGlobal(QPoint(0, 0)))) + QPointF(X, Y);
 }
 
 // The label's plate grows with its text, so the engine places it by its real size.
