@@ -41,7 +41,12 @@ QPointF OnImage(const TfrmOsc& f, QObject* sender, float X, float Y)
 void ShowReadout(TfrmOsc& f)
 {
     f.Text1->setText(f.LbVizir->text());
-    if (QLayout* fit = f.LbVizir->layout()) f.LbVizir->resize(fit->sizeHint());
+    // The layouts recompute their hints only on the next event loop pass: measure the
+    // text itself.
+    QSize size = f.Text1->sizeHint();
+    for (QWidget* w : {static_cast<QWidget*>(f.Rectangle2), static_cast<QWidget*>(f.LbVizir)})
+        if (QLayout* fit = w->layout()) size = size.grownBy(fit->contentsMargins());
+    f.LbVizir->resize(size);
 }
 
 void SyncReadout(TfrmOsc& f)
