@@ -76,7 +76,10 @@ int32_t SampleAt(const TSignal& R, int64_t x)
 void TimeMarkerText(TfrmOsc& f, int i)
 {
     const TSignal& R = *f.SigT[i];
-    if (R.Count == 0 || !f.CurSig) return;
+    if (R.Count == 0 || !f.CurSig) {
+        f.LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        return;
+    }
     const int x = Trunc32(double(f.MarkerCol));
     const int n = i + 1;
     f.LbIzm->setText(QStringLiteral("МАРКЕР:\nU%1=").arg(n) +

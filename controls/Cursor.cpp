@@ -161,7 +161,7 @@ void TfrmOsc::ImMouseDown(QObject* /*Sender*/, Qt::MouseButton Button,
     LastButton = Button;
     if (SelKan < 0 || !WaveData) return;
     WaveData->onMouseDown(Trunc32(X), Trunc32(Y), CurSig);
-    Text1->setText(LbVizir->text());
+    ShowReadout(*this);
     if (Button == Qt::LeftButton && CurSig) {
         MarkerHz = Trunc64(PixelToX(CurSig, Trunc32(X)));
         MarkerCol = Trunc64(X);

@@ -56,6 +56,10 @@ void ZoomToDrag(TSignal& sig, int X, int downX)
         sig.FirstSample = Trunc32(sig.FirstSample + double(downX - sig.Rect.Left) * sig.ScaleX);
     }
     sig.ScaleX = float(span / PlotWidth(sig));
+    // A window reaching past an end of the record is moved inside it, as the zoom
+    // buttons keep theirs.
+    if (sig.FirstSample + span > sig.Count) sig.FirstSample = Trunc32(sig.Count - span);
+    if (sig.FirstSample < 0) sig.FirstSample = 0;
 }
 
 } // namespace

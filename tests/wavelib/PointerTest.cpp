@@ -60,18 +60,21 @@ TEST_F(Pointer, ZoomDragsSetTheView)
 {
     struct Case {
         const char* name;
+        int32_t viewFirst;
         int from, to;
         int32_t first;
         float scale;
     } cases[] = {
         // 10 columns of 2 samples: raised to 50 samples centred on column 105's sample.
-        {"short drag", 100, 110, 1000 + 85 * 2 - 25, 50.0f / 500},
-        {"long drag", 100, 300, 1000 + 80 * 2, 400.0f / 500},
-        {"leftward drag", 300, 100, 0, 4000.0f / 500},
+        {"short drag", 1000, 100, 110, 1000 + 85 * 2 - 25, 50.0f / 500},
+        {"long drag", 1000, 100, 300, 1000 + 80 * 2, 400.0f / 500},
+        {"leftward drag", 1000, 300, 100, 0, 4000.0f / 500},
+        {"short drag at the start: kept inside", 0, 20, 24, 0, 50.0f / 500},
+        {"short drag at the end: kept inside", 3000, 516, 518, 4000 - 50, 50.0f / 500},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TSignal* s = TimeRecord(4000, 1000, 2);
+        TSignal* s = TimeRecord(4000, c.viewFirst, 2);
         engine.MouseMode = 2;
         engine.onMouseDown(c.from, 50, s);
         engine.onMouseMove(c.to, 60, s);
