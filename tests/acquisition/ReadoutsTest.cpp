@@ -11,6 +11,7 @@
 #include "platform/Formats.h"
 #include "platform/Image.h"
 #include "platform/Line.h"
+#include "platform/Tag.h"
 #include "platform/Timer.h"
 #include "tests/acquisition/DemoFrames.h"
 #include "tests/common/HannLine.h"
@@ -119,6 +120,12 @@ TEST_F(Readouts, TimeMarkerReadsTheSampleUnderTheMarker)
     QTest::mousePress(w->Im, Qt::LeftButton, {}, {122, 60});
     w->btRunClick(nullptr);
     EXPECT_EQ(w->LbIzm->text(), "МАРКЕР:\nU1=1.00000 мВ\nTime1=7.02 мс");
+    SetTag(w->LbVizir, 1);  // Alt held: the label shows indices, the reading keeps its time
+    w->WaveData->VizirValue = 0.5f;
+    w->btRunClick(nullptr);
+    EXPECT_EQ(w->LbIzm->text(), "МАРКЕР:\nU1=1.00000 мВ\nTime1=7.02 мс");
+    EXPECT_EQ(Tag(w->LbVizir), 1);
+    EXPECT_EQ(w->WaveData->VizirValue, 0.5f) << "the label's last value is kept";
 
     QTest::mouseRelease(w->Im, Qt::LeftButton, {}, {122, 60});
     w->btRunClick(nullptr);
