@@ -201,6 +201,9 @@ void TfrmOsc::btRunClick(QObject* Sender)
             return;
         }
         LayoutChannel(*this, i);
+        // The readouts of the "Инфо" tab.
+        if (i == SelKan) MarkerReadout(i);
+        ChannelReadouts(i);
     }
     MathReset = false;
 

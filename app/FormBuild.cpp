@@ -253,4 +253,5 @@ void TfrmOsc::ConnectHandlers()
     connect(cbKan, &TComboBox::Change, this, [this] { cbKanChange(); });
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
+    ConnectCursorHandlers();
 }

@@ -184,6 +184,40 @@ public:
     void AllEnabledClick(bool enable);
     void StopEnabledClick(bool idle);
 
+    // ---- the readouts of the "Инфо" tab (acquisition/Readouts.cpp)
+    void ChannelReadouts(int i);
+    void MarkerReadout(int i);
+    void SpecMarkerText();
+
+    // ---- the pointer over the plot: the image, its lines and the label (controls/Cursor.cpp)
+    // X and Y are in the sender's coordinates; the line and label handlers pass them on
+    // to the image's handler in the image's coordinates.
+    void ImMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                     float X, float Y);
+    void ImMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, float X, float Y);
+    void ImMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                   float X, float Y);
+    void LineXMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                        float X, float Y);
+    void LineXMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, float X, float Y);
+    void LineXMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                      float X, float Y);
+    void LineYMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                        float X, float Y);
+    void LineYMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, float X, float Y);
+    void LineYMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                      float X, float Y);
+    void LbVizirMouseDown(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                          float X, float Y);
+    void LbVizirMouseMove(QObject* Sender, Qt::KeyboardModifiers Shift, float X, float Y);
+    void LbVizirMouseUp(QObject* Sender, Qt::MouseButton Button, Qt::KeyboardModifiers Shift,
+                        float X, float Y);
+    void tmMouseTimer();
+    void ImDblClick(QObject* Sender);
+    // Wheel steps of 120 units: zoom about the pointer; with Shift, scroll.
+    void ImMouseWheel(QObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, float X,
+                      float Y);
+
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;
     // Binds a record to the plot: the whole image, its marker and drag lines.
@@ -197,6 +231,7 @@ protected:
 private:
     void BuildForm();            // app/FormBuild.cpp
     void ConnectHandlers();      // app/FormBuild.cpp
+    void ConnectCursorHandlers();  // controls/Cursor.cpp
     bool shown_ = false;
 };
 

@@ -68,6 +68,12 @@ struct TOscState {
     int32_t LastIface = -1;
     QString LastCaption;
 
+    // The pointer over the plot: the last press's button, and the x value (truncated, in
+    // hertz for a spectrum) and column of the last left-button press.
+    Qt::MouseButton LastButton = Qt::NoButton;
+    int64_t MarkerHz = 0;
+    int64_t MarkerCol = 0;
+
     TDrvRPU Drv;
     std::unique_ptr<TWaveData> WaveData;   // the display engine, created in FormShow
 };

@@ -108,10 +108,20 @@ public:
     void XorDragLine(bool show);
     QString VizirText(TSignal* sig, int X, int Y);
 
+    // ---- pointer gestures over the plot (Pointer.cpp)
+    TSignal* onMouseDown(int X, int Y, TSignal* sig);
+    void onMouseMove(int X, int Y, TSignal* sig);
+    TSignal* onMouseUp(int X, int Y, QScrollBar* scrollBar, bool independent, TSignal* sig);
+
     // ---- horizontal zoom and scroll (Zoom.cpp)
     // mode: 0 zoom out, 1 zoom in, 2 refresh (fits a signal narrower than the plot).
     void onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar);
     void onScroll(TSignal* sig, QScrollBar* scrollBar);
+    // The wheel: `notches` > 0 zooms in (halving the samples per column per notch),
+    // < 0 zooms out, about the sample under column X; false when the view is at its limit.
+    bool onWheelZoom(TSignal* sig, int X, int notches, QScrollBar* scrollBar);
+    // Scrolls by a tenth of the view per notch (> 0 towards the start); false at the end.
+    bool onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar);
 
     // ---- scenes on the canvas: nested begin/end pairs share one painter.
     QPainter* BeginScene();
@@ -215,6 +225,15 @@ QString FormatWithPrefix(double x, int digits, bool trim);
 void TextRight(QPainter& canvas, int x, int y, const QString& text);
 double PixelToX(const TSignal* sig, int px);
 int32_t XToPixel(const TSignal* sig, double x);
+
+// ---- refinement of a spectral line between bins (PeakInterp.cpp)
+// Magnitude response of the rectangular and the Hann window at x bins from a sinusoid.
+double KernelRect(double x);
+double KernelHann(double x);
+// The true amplitude of the line whose highest bin is p[0], from p[-k] and p[+k];
+// `linear` false: values in dB. delta: the line's offset in bins (towards p[+k] when
+// positive); err: how far the weaker neighbour is from a clean sinusoid's level.
+float PeakInterp(const float* p, int k, bool linear, bool hann, double& delta, float& err);
 
 // ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);

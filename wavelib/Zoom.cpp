@@ -2,6 +2,7 @@
 #include "wavelib/Engine.h"
 
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Tag.h"
@@ -113,4 +114,61 @@ void TWaveData::onScroll(TSignal* sig, QScrollBar* scrollBar)
     sig->FirstSample = Trunc32(double(scrollBar->value()) * last / top);
     onScaleX(sig, 2, nullptr);
     SetMark(sig, MarkValue, false);
+}
+
+namespace {
+
+// The first sample that keeps the view of `columns` columns at ScaleX inside the record.
+int32_t ClampFirst(const TSignal& sig, double first)
+{
+    const double last = sig.Count - double(PlotWidth(sig)) * sig.ScaleX;
+    if (first > last) first = last;
+    if (first < 0) first = 0;
+    return Trunc32(first);
+}
+
+// The bar's thumb moved to where the view now starts.
+void MoveBar(const TSignal& sig, QScrollBar& bar)
+{
+    SetTag(&bar, 1);
+    const TBarTarget target = BarTarget(sig);
+    if (bar.isEnabled()) {
+        bar.setMaximum(target.Max);
+        bar.setValue(target.Value);
+    }
+    SetTag(&bar, 0);
+}
+
+} // namespace
+
+bool TWaveData::onWheelZoom(TSignal* sig, int X, int notches, QScrollBar* scrollBar)
+{
+    if (!Canv || !sig || notches == 0 || sig->Count <= 0) return false;
+    const int32_t w = PlotWidth(*sig);
+    if (w <= 0 || !(sig->ScaleX > 0)) return false;
+    const int32_t column = std::clamp(X, sig->Rect.Left, sig->Rect.Right) - sig->Rect.Left;
+    const int64_t under = int64_t(Trunc32(double(column) * sig->ScaleX)) + sig->FirstSample;
+
+    const float finest = kFewestSamples / float(w);
+    const float coarsest = float(double(sig->Count) / w);
+    float scale = sig->ScaleX * std::pow(kZoomFactor, float(-std::clamp(notches, -30, 30)));
+    scale = std::clamp(scale, std::min(finest, coarsest), coarsest);
+    if (scale == sig->ScaleX) return false;
+    sig->ScaleX = scale;
+    sig->FirstSample = ClampFirst(*sig, double(under) - Trunc32(double(column) * scale));
+    SetMark(sig, MarkValue, false);
+    if (scrollBar) MoveBar(*sig, *scrollBar);
+    return true;
+}
+
+bool TWaveData::onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar)
+{
+    if (!Canv || !sig || notches == 0) return false;
+    const double tenth = double(PlotWidth(*sig)) * sig->ScaleX / 10;
+    const int32_t first = ClampFirst(*sig, sig->FirstSample - notches * std::max(tenth, 1.0));
+    if (first == sig->FirstSample) return false;
+    sig->FirstSample = first;
+    SetMark(sig, MarkValue, false);
+    if (scrollBar) MoveBar(*sig, *scrollBar);
+    return true;
 }

@@ -112,8 +112,8 @@ TEST(Cycle, ReadoutHeadersAndTimings)
     WindowFixture w;
     StartDemo(w, false);
     w->btRunClick(nullptr);
-    EXPECT_EQ(w->LbStat->text(), "ПАРАМЕТРЫ:\n");
-    EXPECT_EQ(w->lbSIG->text(), "СИГНАЛ:\n");
+    EXPECT_TRUE(w->LbStat->text().startsWith("ПАРАМЕТРЫ:\nFreq1="));
+    EXPECT_TRUE(w->lbSIG->text().startsWith("СИГНАЛ:\nUmin/ovr/max1="));
     const QRegularExpression timings(
         "^ВРЕМЯ:\nЦикл \\d+ мс\nПрием \\d+ мс\nОбработка \\d+ мс$");
     EXPECT_TRUE(timings.match(w->LbLink->text()).hasMatch()) << w->LbLink->text().toStdString();
@@ -123,7 +123,7 @@ TEST(Cycle, ReadoutHeadersAndTimings)
 
     w->SpecMode = 2;
     w->btRunClick(nullptr);
-    EXPECT_EQ(w->LbStat->text(), "ПАРАМЕТРЫ FFT:\n");
+    EXPECT_TRUE(w->LbStat->text().startsWith("ПАРАМЕТРЫ FFT:\nRBW1="));
 
     // Idle: no frame is read, the parameters label stands in for the header.
     w->SpecMode = 0;
@@ -132,7 +132,7 @@ TEST(Cycle, ReadoutHeadersAndTimings)
     const int frame = w->DemoFrame;
     w->btRunClick(nullptr);
     EXPECT_EQ(w->DemoFrame, frame);
-    EXPECT_EQ(w->LbStat->text(), "ПАРАМЕТРЫ:\nTime=20 мс\n");
+    EXPECT_TRUE(w->LbStat->text().startsWith("ПАРАМЕТРЫ:\nTime=20 мс\nFreq1="));
     EXPECT_EQ(w->LbLink->text(), "ВРЕМЯ:\n");
 }
 

@@ -1,0 +1,147 @@
+// The texts of the "Инфо" tab that every pass rewrites: each channel's parameters and
+// statistics, and the reading at the marker of the selected channel.
+#include <QLabel>
+#include <algorithm>
+#include <cmath>
+
+#include "app/MainWindow.h"
+#include "platform/Formats.h"
+#include "platform/Line.h"
+#include "platform/SatInt.h"
+#include "platform/Tag.h"
+
+namespace {
+
+// Three significant digits with a metric prefix; a value that is no number still reads.
+QString Num(double x, int digits = 3)
+{
+    if (std::isnan(x)) return QStringLiteral("н/д ");
+    if (std::isinf(x)) return x < 0 ? QStringLiteral("-∞ ") : QStringLiteral("∞ ");
+    return FormatWithPrefix(x, digits, false);
+}
+
+void Append(QLabel* label, const QString& text) { label->setText(label->text() + text); }
+
+// The statistics block of a record: min, mean and max in its unit.
+void AppendStatistics(TfrmOsc& f, TSignal* R, int n, bool visibleOnly, const QString& unit)
+{
+    QString text = QStringLiteral("Umin/ovr/max%1=\n").arg(n);
+    if (R->Count == 0) {
+        Append(f.lbSIG, text + QStringLiteral("нет отсчётов\n"));
+        return;
+    }
+    const int32_t last = R->Count - 1;
+    f.WaveData->CalcMinMax(R, 0, visibleOnly ? 0 : last);  // equal ends: the visible part
+    const float mean = f.WaveData->CalcMean(R, 0, last);
+    text += Num(R->MinValue) + unit + QStringLiteral(" ") + Num(mean) + unit + QStringLiteral(" ") +
+            Num(R->MaxValue) + unit + QStringLiteral("\n");
+    Append(f.lbSIG, text);
+}
+
+QString PointsLine(const TfrmOsc& f, int n)
+{
+    return QStringLiteral("Points%1=").arg(n) + QString::number(f.nPoints) +
+           QStringLiteral("Samp\n");
+}
+
+QString SpectrumParameters(const TfrmOsc& f, const TSignal& R, int n, double span)
+{
+    return QStringLiteral("RBW%1=").arg(n) + Num(R.XStep) + QStringLiteral("Гц\n") +
+           PointsLine(f, n) + QStringLiteral("Span%1=").arg(n) + Num(span) +
+           QStringLiteral("Гц\n");
+}
+
+// What follows the first "на " of the marker text: the time at column x. The label's
+// Alt mode and the value it last showed are the pointer's, not this reading's.
+QString TimeAt(TfrmOsc& f, int x)
+{
+    TWaveData& engine = *f.WaveData;
+    const int tag = Tag(f.LbVizir);
+    const float value = engine.VizirValue;
+    SetTag(f.LbVizir, 0);
+    const QString text = engine.VizirText(f.CurSig, x, 0);
+    SetTag(f.LbVizir, tag);
+    engine.VizirValue = value;
+    const qsizetype at = text.indexOf(QStringLiteral("на "));
+    return at < 0 ? QString() : text.mid(at + 3);
+}
+
+// The sample under the marker column, in the record's current view.
+int32_t SampleAt(const TSignal& R, int64_t x)
+{
+    const double k = std::floor(double(x - R.Rect.Left) * R.ScaleX) + R.FirstSample;
+    return std::clamp(Floor32(k), 0, R.Count - 1);
+}
+
+void TimeMarkerText(TfrmOsc& f, int i)
+{
+    const TSignal& R = *f.SigT[i];
+    if (R.Count == 0 || !f.CurSig) {
+        f.LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        return;
+    }
+    const int x = Trunc32(double(f.MarkerCol));
+    const int n = i + 1;
+    f.LbIzm->setText(QStringLiteral("МАРКЕР:\nU%1=").arg(n) +
+                     Num(R.Data[SampleAt(R, f.MarkerCol)], 6) + QStringLiteral("В\nTime%1=").arg(n) +
+                     TimeAt(f, x));
+}
+
+} // namespace
+
+void TfrmOsc::ChannelReadouts(int i)
+{
+    const int n = i + 1;
+    if (SpecMode == 0) {
+        TSignal* R = SigT[i];
+        AppendStatistics(*this, R, n, false, QStringLiteral("В"));
+        Append(LbStat, QStringLiteral("Freq%1=").arg(n) + Num(R->SampleRate) +
+                           QStringLiteral("Гц\n") + PointsLine(*this, n));
+    } else if (SpecMode == 1) {
+        TSignal* R = SigT[i];
+        AppendStatistics(*this, R, n, false, QStringLiteral("дБм"));
+        Append(LbStat, SpectrumParameters(*this, *R, n, double(nFFT) * R->XStep / 2));
+    } else {
+        TSignal* R = SigF[i];
+        AppendStatistics(*this, R, n, true, QStringLiteral("дБм"));
+        Append(LbStat, SpectrumParameters(*this, *R, n, double(R->Count) * R->XStep));
+    }
+}
+
+void TfrmOsc::MarkerReadout(int i)
+{
+    if (LineX->isHidden()) {
+        LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        return;
+    }
+    if (SpecMode > 0)
+        SpecMarkerText();
+    else
+        TimeMarkerText(*this, i);
+}
+
+void TfrmOsc::SpecMarkerText()
+{
+    const TSignal* R = CurSig;
+    if (!R || MarkerHz == 0 || R->XStep == 0) return;
+    int64_t c = Trunc64(double(MarkerHz) / R->XStep + 0.5);
+    if (c > R->Count - 3 || c < 2) return;
+    const float* p = R->Data;
+    if (p[c + 1] > p[c])
+        c = c + 1;
+    else if (p[c - 1] > p[c])
+        c = c - 1;
+    double d = 0;
+    float r = 0;
+    const float L = PeakInterp(p + c, 1, false, true, d, r);
+    const double f = (double(c) + d) * R->XStep;
+    const double snr = 1.0 / r;
+    if (!(snr > 2) || !std::isfinite(L)) {
+        LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        return;
+    }
+    LbIzm->setText(QStringLiteral("МАРКЕР:\nU=") + FormatFixed(L, 9, 1) + QStringLiteral(" дБм\n  =") +
+                   Num(std::pow(10.0, L / 20.0)) + QStringLiteral("В\nF=") + Num(f, 6) +
+                   QStringLiteral("Гц\nС/Ш=") +
+                   (std::isinf(snr) ? QStringLiteral("∞") : FormatFixed(snr, 15, 1)));
+}
