@@ -253,4 +253,8 @@ void TfrmOsc::ConnectHandlers()
     connect(cbKan, &TComboBox::Change, this, [this] { cbKanChange(); });
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
+    // plug-in modules
+    connect(cb_dllF, &TComboBox::Change, this, [this] { cb_dllFChange(); });
+    connect(cb_dllexF, &TComboBox::Change, this, [this] { cb_dllexFChange(); });
+    connect(tmFMv, &QTimer::timeout, this, [this] { tmFMvTimer(); });
 }

@@ -1,0 +1,49 @@
+#include "plugins/ModuleSlot.h"
+
+#include "platform/Library.h"
+
+int32_t CallExec(TExecProc exec, int32_t code, void* arg)
+{
+    if (!exec) return -1;
+    try {
+        return exec(code, arg);
+    } catch (...) {
+        return -1;
+    }
+}
+
+TModuleSlot::TModuleSlot() = default;
+
+TModuleSlot::~TModuleSlot()
+{
+    if (Loaded()) CloseAndUnload();
+}
+
+bool TModuleSlot::Load(const QString& path)
+{
+    auto lib = std::make_unique<TLibrary>();
+    if (!lib->Load(path)) return false;
+    auto exec = reinterpret_cast<TExecProc>(lib->Resolve("Exec"));
+    if (!exec) return false;  // the library unloads with `lib`
+    lib_ = std::move(lib);
+    exec_ = exec;
+    return true;
+}
+
+int32_t TModuleSlot::Exec(int32_t code, void* arg) const { return CallExec(exec_, code, arg); }
+
+void TModuleSlot::CloseAndUnload()
+{
+    Exec(exClose, nullptr);
+    exec_ = nullptr;
+    lib_.reset();
+}
+
+void TModuleSlot::CloseAndKeep()
+{
+    Exec(exClose, nullptr);
+    exec_ = nullptr;
+    // A module's window code may still be referenced by events queued while it closed;
+    // the library therefore stays mapped until the process ends.
+    (void)lib_.release();
+}
