@@ -10,15 +10,12 @@ install(TARGETS w5rt LIBRARY DESTINATION ${W5_INSTALL_DIR} NAMELINK_SKIP)
 install(TARGETS w5demo LIBRARY DESTINATION ${W5_INSTALL_DIR})
 install(DIRECTORY ${W5_BIN_DIR}/data DESTINATION ${W5_INSTALL_DIR})
 install(FILES ${W5_BIN_DIR}/AFC.ini DESTINATION ${W5_INSTALL_DIR} OPTIONAL)
-
-# The settings file is written next to the program, so the starter runs the installed
-# copy in place; a read-only prefix is the administrator's choice to make writable.
-install(CODE "
-  set(dest \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
-  file(MAKE_DIRECTORY \"\${dest}\")
-  file(CREATE_LINK \"../${W5_INSTALL_DIR}/w5\" \"\${dest}/w5\" SYMBOLIC)
-")
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/w5.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/w5.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+
+# The starter link and the desktop entry name the prefix chosen at install time.
+install(CODE "set(W5_DESKTOP_IN [[${CMAKE_SOURCE_DIR}/packaging/w5.desktop.in]])
+set(W5_INSTALL_DIR [[${W5_INSTALL_DIR}]])
+set(W5_BINDIR [[${CMAKE_INSTALL_BINDIR}]])
+set(W5_DATADIR [[${CMAKE_INSTALL_DATADIR}]])")
+install(SCRIPT ${CMAKE_SOURCE_DIR}/packaging/InstallLinks.cmake)
