@@ -43,7 +43,7 @@ void TModuleSlot::CloseAndKeep()
 {
     Exec(exClose, nullptr);
     exec_ = nullptr;
-    // A module's window code may still be referenced by events queued while it closed;
-    // the library therefore stays mapped until the process ends.
-    (void)lib_.release();
+    // The program is ending: the module's code stays mapped until the process ends, so
+    // that nothing still queued for its closed window can run into unmapped code.
+    (void)lib_.release();  // the handle is left to the process's exit on purpose
 }

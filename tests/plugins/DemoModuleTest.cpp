@@ -104,6 +104,17 @@ TEST(DemoModule, FFTOnWhileRunningSwitchesTheMainWindowAndTheNextRefreshShowsIt)
     ASSERT_TRUE(WaitFor([&] { return !Enabled(dv, "Button1"); }, 1000));
 }
 
+TEST(DemoModule, ClosingTheMainWindowClosesItsWindow)
+{
+    ModuleWindow w({}, {"DEMO.w5.dll"});
+    ASSERT_TRUE(Choose(w->cb_dllF, kDemo));
+    ASSERT_NE(DemoWindow(), nullptr);
+    w->close();
+    QTest::qWait(120);  // past a refresh and a docking tick
+    EXPECT_EQ(DemoWindow(), nullptr);
+    EXPECT_FALSE(w->dllF.Loaded());
+}
+
 TEST(DemoModule, AsATaskModuleItHasNoHostToAsk)
 {
     ModuleWindow w({}, {"demo.w5.ex.dll"});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 
 #include "platform/ComboBox.h"
 #include "platform/Timer.h"
@@ -23,20 +24,22 @@ TEST(Docking, MovingTheMainWindowMovesTheModulesWithinATick)
     ASSERT_TRUE(Choose(w->cb_dllF, "Модуль A"));
     ASSERT_TRUE(Choose(w->cb_dllexF, "Task"));
     w->move(120, -30);
-    QTest::qWait(1);  // the platform may settle the frame a little
-    const int top = w->y();
-    ASSERT_LT(top, 0);
-    const int left = w->x() + w->width() + 8;
-    ASSERT_TRUE(WaitFor([&] { return Shown(w, "alpha.w5.dll").Left == left; }, 500));
-    TModuleBounds a = Shown(w, "alpha.w5.dll");
-    EXPECT_EQ(a.Top, 0);
-    EXPECT_EQ(a.Height, w->height() + 5);
-    ASSERT_TRUE(WaitFor([&] { return Shown(w, "task.w5.ex.dll").Left == left; }, 500));
-    EXPECT_EQ(Shown(w, "task.w5.ex.dll").Top, top);
+    // The platform may settle the frame a little after the move; the modules follow
+    // wherever it ends, the task module above the screen's top edge as well.
+    const auto docked = [&w](const char* file, bool clampTop) {
+        const TModuleBounds b = Shown(w, file);
+        const int top = clampTop ? std::max(w->y(), 0) : w->y();
+        return b.Left == w->x() + w->width() + 8 && b.Top == top && b.Height == w->height() + 5;
+    };
+    ASSERT_TRUE(WaitFor([&] { return docked("alpha.w5.dll", true) && docked("task.w5.ex.dll", false); },
+                        500));
+    ASSERT_LT(w->y(), 0);
+    EXPECT_EQ(Shown(w, "alpha.w5.dll").Top, 0);
+    EXPECT_LT(Shown(w, "task.w5.ex.dll").Top, 0);
 
     w->move(40, 50);
-    ASSERT_TRUE(WaitFor([&] { return Shown(w, "alpha.w5.dll").Top == 50; }, 500));
-    EXPECT_EQ(Shown(w, "alpha.w5.dll").Left, 40 + w->width() + 8);
+    ASSERT_TRUE(WaitFor([&] { return w->y() > 0 && docked("alpha.w5.dll", true) &&
+                                     docked("task.w5.ex.dll", false); }, 500));
 }
 
 TEST(Docking, MaximisingNarrowsTheWindowByEachModulesWidthPlusFive)
