@@ -16,7 +16,7 @@ const QString kTasksMask = QStringLiteral("*.w5.ex.dll");
 std::optional<QString> AskIdentity(const QString& path, TModuleInfo& buffer)
 {
     TLibrary lib;
-    if (!lib.Load(path)) return std::nullopt;
+    if (!lib.LoadAllResolved(path)) return std::nullopt;
     auto exec = reinterpret_cast<TExecProc>(lib.Resolve("Exec"));
     if (!exec) return std::nullopt;
     CallExec(exec, exInfo, &buffer);

@@ -22,7 +22,7 @@ TModuleSlot::~TModuleSlot()
 bool TModuleSlot::Load(const QString& path)
 {
     auto lib = std::make_unique<TLibrary>();
-    if (!lib->Load(path)) return false;
+    if (!lib->LoadAllResolved(path)) return false;
     auto exec = reinterpret_cast<TExecProc>(lib->Resolve("Exec"));
     if (!exec) return false;  // the library unloads with `lib`
     lib_ = std::move(lib);

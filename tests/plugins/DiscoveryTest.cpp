@@ -24,7 +24,8 @@ TEST(Discovery, AFolderWithoutModulesOffersNone)
 TEST(Discovery, OffersByMaskAndVersionAndLeavesTheBrokenOut)
 {
     ModuleWindow w({"alpha.w5.dll", "beta.w5.dll", "task.w5.ex.dll", "version1.w5.dll", "nan.w5.dll",
-                    "noexec.w5.dll", "nonul.w5.dll", "long.w5.dll", "throwing.w5.dll"},
+                    "noexec.w5.dll", "nonul.w5.dll", "long.w5.dll", "throwing.w5.dll",
+                    "unresolved.w5.dll"},
                    {}, [](const QString& dir) {
                        QFile junk(dir + "junk.w5.dll");
                        junk.open(QIODevice::WriteOnly);
@@ -48,7 +49,8 @@ TEST(Discovery, OffersByMaskAndVersionAndLeavesTheBrokenOut)
     calls.sort();
     EXPECT_EQ(calls, (QStringList{"alpha 1", "beta 1", "long 1", "nan 1", "nonul 1", "task 1",
                                   "version1 1"}));
-    for (const char* m : {"alpha.w5.dll", "task.w5.ex.dll", "version1.w5.dll", "noexec.w5.dll"})
+    for (const char* m : {"alpha.w5.dll", "task.w5.ex.dll", "version1.w5.dll", "noexec.w5.dll",
+                          "unresolved.w5.dll"})
         EXPECT_FALSE(IsMapped(w.Path(m))) << m;
 }
 

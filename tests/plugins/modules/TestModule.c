@@ -20,8 +20,16 @@ static void Log(int32_t code)
     fclose(f);
 }
 
+#ifdef UNRESOLVED
+/* Provided by no library: a host that binds lazily would die at the first exInfo. */
+extern void w5_test_missing_symbol(void);
+#endif
+
 static void Identify(TModuleInfo* info)
 {
+#ifdef UNRESOLVED
+    w5_test_missing_symbol();
+#endif
 #ifdef NO_NUL
     memset(info->Name, 'N', sizeof info->Name);
 #else
