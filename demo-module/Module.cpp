@@ -69,9 +69,7 @@ int32_t SetCallback(void* arg)
     return 1;
 }
 
-} // namespace
-
-W5_EXTERN_C W5_EXPORT int32_t W5_CALL Exec(int32_t code, void* arg)
+int32_t Answer(int32_t code, void* arg)
 {
     const bool needsRecord = code == exInfo || code == exShow || code == exGetBounds;
     if (needsRecord && !arg) return -1;
@@ -83,5 +81,17 @@ W5_EXTERN_C W5_EXPORT int32_t W5_CALL Exec(int32_t code, void* arg)
     case exGetBounds: return GetBounds(static_cast<TModuleBounds*>(arg));
     case exSetCallback: return SetCallback(arg);
     default: return -1;
+    }
+}
+
+} // namespace
+
+// Nothing may unwind into the host through the C boundary.
+W5_EXTERN_C W5_EXPORT int32_t W5_CALL Exec(int32_t code, void* arg)
+{
+    try {
+        return Answer(code, arg);
+    } catch (...) {
+        return -1;
     }
 }

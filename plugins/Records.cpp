@@ -1,16 +1,13 @@
 #include "plugins/Records.h"
 
 #include <QByteArray>
-#include <cstring>
 
 #include "platform/Cp1251.h"
 #include "plugins/UnitText.h"
 
 std::optional<QString> OfferedName(const TModuleInfo& info)
 {
-    float version;
-    std::memcpy(&version, &info.Version, sizeof version);
-    if (!(version < 1.0f)) return std::nullopt;
+    if (!(info.Version < 1.0f)) return std::nullopt;  // NaN included
     return cp1251::ToUnicode(info.Name, static_cast<int>(sizeof info.Name));
 }
 
