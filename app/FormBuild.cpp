@@ -254,4 +254,8 @@ void TfrmOsc::ConnectHandlers()
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
     ConnectCursorHandlers();
+    // plug-in modules
+    connect(cb_dllF, &TComboBox::Change, this, [this] { cb_dllFChange(); });
+    connect(cb_dllexF, &TComboBox::Change, this, [this] { cb_dllexFChange(); });
+    connect(tmFMv, &QTimer::timeout, this, [this] { tmFMvTimer(); });
 }

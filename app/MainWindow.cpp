@@ -167,6 +167,7 @@ void TfrmOsc::FormCreate()
     cb_Spec->SetItemIndex(-1);
     SpecMode = 0;
     cbARUSwitch();
+    DiscoverModules();
 }
 
 void TfrmOsc::FormShow()
@@ -202,6 +203,7 @@ void TfrmOsc::FormResize()
 
 void TfrmOsc::FormClose()
 {
+    CloseModules();
     if (FormZ) FormZ->close();
 }
 

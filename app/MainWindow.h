@@ -4,7 +4,7 @@
 // its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),
 // acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls).
 //
-// May include: instrument/, wavelib/, platform/ and Qt. The window's folders include
+// May include: instrument/, wavelib/, plugins/, platform/ and Qt. The window's folders include
 // this header; nothing below them (wavelib/, platform/) ever does.
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include "app/OscState.h"
 #include "platform/Dialogs.h"
+#include "plugins/ModuleSlot.h"
 
 class QCheckBox;
 class QFrame;
@@ -217,6 +218,17 @@ public:
     // Wheel steps of 120 units: zoom about the pointer; with Shift, scroll.
     void ImMouseWheel(QObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, float X,
                       float Y);
+    // ---- plug-in modules (plugins/)
+    TModuleSlot dllF;     // extended functionality ("*.w5.dll")
+    TModuleSlot dllexF;   // additional tasks ("*.w5.ex.dll")
+    // Main-window left, top, client width and height at the last docking tick.
+    std::array<int, 4> FMvLast{-111, -111, -111, -111};
+    void DiscoverModules();
+    void cb_dllFChange();
+    void cb_dllexFChange();
+    void tmFMvTimer();
+    void CloseModules();
+    TModuleBounds ModuleBounds(bool clampTop) const;
 
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;

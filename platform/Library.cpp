@@ -31,3 +31,11 @@ void TLibrary::Unload()
 bool TLibrary::Loaded() const { return d->lib.isLoaded(); }
 
 QString TLibrary::ErrorText() const { return d->lib.errorString(); }
+
+bool TLibrary::LoadAllResolved(const QString& path)
+{
+    Unload();
+    d->lib.setFileName(path);
+    d->lib.setLoadHints(QLibrary::ResolveAllSymbolsHint);
+    return d->lib.load();
+}

@@ -13,6 +13,10 @@ public:
     void Unload();
     bool Loaded() const;
     QString ErrorText() const;
+    // As Load, but every symbol the library needs is bound now: a library that needs
+    // what no loaded library provides fails to load, instead of ending the process at
+    // its first call into the missing symbol.
+    bool LoadAllResolved(const QString& path);
 
 private:
     struct Impl;

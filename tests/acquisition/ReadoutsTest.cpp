@@ -105,7 +105,9 @@ TEST_F(Readouts, StatisticsOfKnownRecords)
         w->LbStat->clear();
         w->ChannelReadouts(0);
         EXPECT_EQ(w->lbSIG->text(), QString::fromUtf8(c.sig));
-        if (c.stat) EXPECT_EQ(w->LbStat->text(), QString::fromUtf8(c.stat));
+        if (c.stat) {
+            EXPECT_EQ(w->LbStat->text(), QString::fromUtf8(c.stat));
+        }
     }
 }
 

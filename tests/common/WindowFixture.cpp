@@ -9,7 +9,7 @@
 
 #include "app/ProgramDir.h"
 
-WindowFixture::WindowFixture(DemoDataChoice data, bool show)
+WindowFixture::WindowFixture(DemoDataChoice data, bool show, const Prepare& prepare)
 {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     SetProgramDir(dir_.path());
@@ -18,6 +18,7 @@ WindowFixture::WindowFixture(DemoDataChoice data, bool show)
         if (!QFile::link(source, QDir(dir_.path()).filePath("data")))
             throw std::runtime_error("cannot link the recorded frames");
     }
+    if (prepare) prepare(Dir());
     form_ = std::make_unique<TfrmOsc>();
     frmOsc = form_.get();
     if (show) Show();

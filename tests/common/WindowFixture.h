@@ -4,6 +4,7 @@
 //   WindowFixture w(WithDemoData);   // the build's recorded frames under data/
 //   w.Show();                        // FormCreate has run; Show runs FormShow
 //   w->btConnClick(w->btConn);       // the window through ->
+//   WindowFixture w(NoDemoData, true, [](const QString& dir) { /* files before FormCreate */ });
 #pragma once
 
 #include <QString>
@@ -17,7 +18,9 @@ enum DemoDataChoice { NoDemoData, WithDemoData };
 
 class WindowFixture {
 public:
-    explicit WindowFixture(DemoDataChoice data = NoDemoData, bool show = true);
+    using Prepare = std::function<void(const QString& dir)>;
+    explicit WindowFixture(DemoDataChoice data = NoDemoData, bool show = true,
+                           const Prepare& prepare = {});
     ~WindowFixture();
     WindowFixture(const WindowFixture&) = delete;
     WindowFixture& operator=(const WindowFixture&) = delete;

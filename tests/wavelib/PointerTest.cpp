@@ -128,7 +128,9 @@ TEST_F(Pointer, LabelFollowsInsideTheFrameOnly)
         label.show();
         engine.onMouseMove(c.x, c.y, s);
         EXPECT_EQ(label.isVisibleTo(&parent), c.shown);
-        if (c.shown) EXPECT_EQ(label.pos(), c.at);
+        if (c.shown) {
+            EXPECT_EQ(label.pos(), c.at);
+        }
     }
     engine.onMouseMove(20 + 250, 110 - 25, s);
     EXPECT_EQ(label.text(), QStringLiteral("25 мВ на 1.5 мс"));
