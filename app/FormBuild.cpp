@@ -162,6 +162,9 @@ QPushButton* CommandButton(const char* name, QWidget* parent)
 void BuildTimersAndCommands(TfrmOsc& f, QWidget* client)
 {
     f.tmRun = Named(new TTimer(10, false, &f), "tmRun");
+    // The run timer paces the sweeps and "Цикл" reports its period: a coarse timer
+    // would fire up to 5 % early.
+    f.tmRun->setTimerType(Qt::PreciseTimer);
     f.tmMouse = Named(new TTimer(5, false, &f), "tmMouse");
     f.tmFMv = Named(new TTimer(50, true, &f), "tmFMv");
     f.btRun = CommandButton("btRun", client);
