@@ -30,6 +30,8 @@ constexpr int kRightW = 330;      // the tabs and the channel group
 constexpr int kTabsH = 404;
 constexpr int kScrollH = 17;
 constexpr int kMargin = 6;
+// The plot image a window made small still keeps: room for a ruler with a few labels.
+constexpr int kPlotMinW = 240;
 
 QString Colour(uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexRgb); }
 
@@ -176,6 +178,11 @@ void BuildTimersAndCommands(TfrmOsc& f, QWidget* client)
     f.btLoadACH = CommandButton("btLoadACH", client);
 }
 
+// The channel group's bottom edge, with the designed gap below it: the tabs and the
+// channel group keep their designed heights, so every control of the column stays
+// reachable.
+int ColumnHeight(const TfrmOsc& f) { return f.pcDSP->geometry().bottom() + 1 + 2; }
+
 template <class Handler>
 void OnStepDown(TfrmOsc& f, TStepButton* button, Handler handler)
 {
@@ -234,6 +241,8 @@ void TfrmOsc::BuildForm()
     BuildTabs(*this, client);
     BuildChannels(*this, client);
     BuildTimersAndCommands(*this, client);
+    // ---- the smallest window: the right-hand column whole, the plot takes what is left
+    setMinimumSize(kPlotMinW + 2 + 12 + kRightW, ColumnHeight(*this));
     resize(kClientW, kClientH);
 }
 
