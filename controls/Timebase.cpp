@@ -71,6 +71,7 @@ void RefreshPlot(TfrmOsc& f)
     OverlayOtherChannels(f);
     engine.DrawRuler(f.CurSig, f.CurSig->Rect.Bottom, engine.RulerColor, f.CurSig->Rect.Bottom);
     engine.DrawLine(f.CurSig);
+    engine.DrawScaleUnit(f.CurSig);
 }
 
 // The span between the plot's edge columns, as the marker readout shows it.
