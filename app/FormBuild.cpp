@@ -30,6 +30,8 @@ constexpr int kRightW = 330;      // the tabs and the channel group
 constexpr int kTabsH = 404;
 constexpr int kScrollH = 17;
 constexpr int kMargin = 6;
+// The plot image a window made small still keeps: room for a ruler with a few labels.
+constexpr int kPlotMinW = 240;
 
 QString Colour(uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexRgb); }
 
@@ -162,6 +164,9 @@ QPushButton* CommandButton(const char* name, QWidget* parent)
 void BuildTimersAndCommands(TfrmOsc& f, QWidget* client)
 {
     f.tmRun = Named(new TTimer(10, false, &f), "tmRun");
+    // The run timer paces the sweeps and "Цикл" reports its period: a coarse timer
+    // would fire up to 5 % early.
+    f.tmRun->setTimerType(Qt::PreciseTimer);
     f.tmMouse = Named(new TTimer(5, false, &f), "tmMouse");
     f.tmFMv = Named(new TTimer(50, true, &f), "tmFMv");
     f.btRun = CommandButton("btRun", client);
@@ -172,6 +177,11 @@ void BuildTimersAndCommands(TfrmOsc& f, QWidget* client)
     f.btAddLine = CommandButton("btAddLine", client);
     f.btLoadACH = CommandButton("btLoadACH", client);
 }
+
+// The channel group's bottom edge, with the designed gap below it: the tabs and the
+// channel group keep their designed heights, so every control of the column stays
+// reachable.
+int ColumnHeight(const TfrmOsc& f) { return f.pcDSP->geometry().bottom() + 1 + 2; }
 
 template <class Handler>
 void OnStepDown(TfrmOsc& f, TStepButton* button, Handler handler)
@@ -231,6 +241,8 @@ void TfrmOsc::BuildForm()
     BuildTabs(*this, client);
     BuildChannels(*this, client);
     BuildTimersAndCommands(*this, client);
+    // ---- the smallest window: the right-hand column whole, the plot takes what is left
+    setMinimumSize(kPlotMinW + 2 + 12 + kRightW, ColumnHeight(*this));
     resize(kClientW, kClientH);
 }
 

@@ -26,10 +26,6 @@ const QString kTimeDefault = QStringLiteral("20 мс");
 const QString kRangeDefault = QStringLiteral("20 мВ");
 const QString kDbmDefault = QStringLiteral("100 дБм");
 
-// The smallest window that still shows its plot and its right column.
-constexpr int kMinWidth = 400;
-constexpr int kMinHeight = 300;
-
 QString Numbered(const char* key, int n) { return QString::fromLatin1(key) + QString::number(n); }
 
 // "number unit" whose number reads as a finite positive value: every scale text must
@@ -45,11 +41,16 @@ bool PositiveNumberText(const QString& text)
     return std::isfinite(value) && value > 0;
 }
 
-// A sweep time the timebase ladder can hold: the sampling rate is derived from it.
-bool SweepText(const QString& text)
+// A sweep time beyond the timebase's limits starts at the nearer limit, as the next
+// re-apply of the timebase would bring it there; only a text that reads as no finite
+// positive time takes the default.
+QString ReadSweep(const TIniFile& ini)
 {
-    if (!PositiveNumberText(text)) return false;
-    return WithinLimits(SweepSeconds(text), kTimeMin, kTimeMax);
+    const QString text = ini.ReadString(kInit, "TIME", kTimeDefault);
+    if (!PositiveNumberText(text)) return kTimeDefault;
+    const double seconds = SweepSeconds(text);
+    if (WithinLimits(seconds, kTimeMin, kTimeMax)) return text;
+    return FormatWithPrefix(ClampInto(seconds, kTimeMin, kTimeMax), 3, true) + QStringLiteral("с");
 }
 
 QString ReadChecked(const TIniFile& ini, const QString& key, const QString& def,
@@ -130,7 +131,7 @@ void ReadTrigger(TfrmOsc& f, const TIniFile& ini)
 void ReadInit(TfrmOsc& f, const TIniFile& ini)
 {
     ReadIndex(ini, "Band", f.cbBand, 0);
-    f.edTime->setText(ReadChecked(ini, "TIME", kTimeDefault, SweepText));
+    f.edTime->setText(ReadSweep(ini));
     f.cbCont->setChecked(ini.ReadBool(kInit, "Cont", true));
     ReadSpectrumMode(f, ini);
     ReadScaleTexts(f, ini);
@@ -194,6 +195,26 @@ int ClampSize(int value, int extent, int minimum)
     return std::max(value, minimum);
 }
 
+// At least this much of a window must lie on some screen for the user to grab it.
+constexpr int kGrip = 50;
+
+bool Reachable(const QRect& frame)
+{
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect on = frame.intersected(screen->geometry());
+        if (on.width() >= kGrip && on.height() >= kGrip) return true;
+    }
+    return false;
+}
+
+// The centre of the primary screen: where a window without a usable saved place opens.
+QPoint Centred(const QWidget* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return {0, 0};
+    return screen->availableGeometry().center() - QRect(QPoint(), window->size()).center();
+}
+
 } // namespace
 
 QString FixDbmUnit(const QString& text)
@@ -205,13 +226,21 @@ QString FixDbmUnit(const QString& text)
 void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window)
 {
     const QSize screen = ScreenSize();
+    if (Resizable(window)) {
+        const QSize least = window->minimumSize();
+        const int w = ClampSize(ini.ReadInteger(section, "Width", window->width()), screen.width(),
+                                least.width());
+        const int h = ClampSize(ini.ReadInteger(section, "Height", window->height()),
+                                screen.height(), least.height());
+        window->resize(w, h);
+    }
+    // Before its first showing a window has no place yet: on the first start, or when
+    // the saved place lies off every screen, it opens centred.
+    const bool saved = ini.ValueExists(section, "Left") || ini.ValueExists(section, "Top");
     const int left = PullBack(ini.ReadInteger(section, "Left", window->pos().x()), screen.width());
     const int top = PullBack(ini.ReadInteger(section, "Top", window->pos().y()), screen.height());
-    window->move(left, top);
-    if (!Resizable(window)) return;
-    const int w = ClampSize(ini.ReadInteger(section, "Width", window->width()), screen.width(), kMinWidth);
-    const int h = ClampSize(ini.ReadInteger(section, "Height", window->height()), screen.height(), kMinHeight);
-    window->resize(w, h);
+    const QPoint place(left, top);
+    window->move(saved && Reachable(QRect(place, window->size())) ? place : Centred(window));
 }
 
 void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window)

@@ -1,6 +1,7 @@
 #include "app/Splash.h"
 
 #include <QCloseEvent>
+#include <QGraphicsDropShadowEffect>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
@@ -90,6 +91,17 @@ QPixmap LogoPicture()
     return pm;
 }
 
+// Stands for the designed sharpen effect, which Qt lacks: a tight dark rim round the
+// letters raises their edge contrast against the picture behind them.
+QGraphicsDropShadowEffect* SharpenEdges(QWidget* owner)
+{
+    auto* rim = new QGraphicsDropShadowEffect(owner);
+    rim->setOffset(0, 0);
+    rim->setBlurRadius(3);
+    rim->setColor(QColor(0, 0, 0, 200));
+    return rim;
+}
+
 QLabel* PictureLabel(QWidget* parent, const QPixmap& pm, int x, int y)
 {
     auto* label = new QLabel(parent);
@@ -121,9 +133,10 @@ TFormZ::TFormZ(QWidget* parent) : QWidget(parent)
     Label1 = new QLabel(QStringLiteral("ДЕМО-версия"), this);
     Label1->setObjectName("Label1");
     QFont f = Label1->font();
-    f.setPointSize(36);
+    f.setPixelSize(36);  // the designed size is in device-independent pixels, not points
     Label1->setFont(f);
     Label1->setStyleSheet("color: #FF6347; background: transparent;");
+    Label1->setGraphicsEffect(SharpenEdges(Label1));
     Label1->setGeometry(40, 329, 420, 50);
 
     ProgressBar1 = new QProgressBar(this);

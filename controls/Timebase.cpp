@@ -71,6 +71,7 @@ void RefreshPlot(TfrmOsc& f)
     OverlayOtherChannels(f);
     engine.DrawRuler(f.CurSig, f.CurSig->Rect.Bottom, engine.RulerColor, f.CurSig->Rect.Bottom);
     engine.DrawLine(f.CurSig);
+    engine.DrawScaleUnit(f.CurSig);
 }
 
 // The span between the plot's edge columns, as the marker readout shows it.
@@ -88,15 +89,17 @@ void WriteScaleFields(TfrmOsc& f)
 {
     const TSignal* s = f.CurSig;
     if (TimeMode(f)) {
-        f.edScaleX->setText(Prefixed(s->Count / s->SampleRate) + QStringLiteral("с"));
-        f.edSX->setText(Prefixed(1 / s->SampleRate) + QStringLiteral("с"));
+        // In double: a float32 quotient reads 1 / 1e6 as "1000 нс".
+        const double rate = s->SampleRate;
+        f.edScaleX->setText(Prefixed(s->Count / rate) + QStringLiteral("с"));
+        f.edSX->setText(Prefixed(1 / rate) + QStringLiteral("с"));
         // Deliberately the Latin letter c, not the Cyrillic one of the other two fields.
         f.edSS->setText(Prefixed(VisibleSpan(f, false)) + QStringLiteral("c"));
     } else {
         f.edSS->setText(Prefixed(VisibleSpan(f, true)) + QStringLiteral("Гц"));
         f.edScaleX->setText(Prefixed(s->Count * static_cast<double>(s->XStep)) +
                             QStringLiteral("Гц"));
-        f.edSX->setText(Prefixed(s->XStep) + QStringLiteral("Гц"));
+        f.edSX->setText(Prefixed(static_cast<double>(s->XStep)) + QStringLiteral("Гц"));
     }
 }
 

@@ -200,7 +200,10 @@ void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
         TextLeft(*p, x, y + 1, QString::number(tick.Label));
     }
     p->setPen(Stroke(colour));
-    TextLeft(*p, r.Right - kUnitFromRight, y + 1, layout.Unit);
+    // A unit wider than the room before the image's edge ("МГц") moves left to stay whole.
+    const int unitWidth = QFontMetrics(p->font()).horizontalAdvance(layout.Unit);
+    const int unitLeft = std::min(r.Right - kUnitFromRight, Canv->width() - unitWidth);
+    TextLeft(*p, unitLeft, y + 1, layout.Unit);
 }
 
 std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
@@ -237,6 +240,12 @@ std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
     return lines;
 }
 
+// The left edge of the topmost label, the one with the unit.
+static int UnitLabelLeft(const TWaveData& e, const TSignal& sig)
+{
+    return sig.Rect.Left + 1 - e.MarginLeft + e.Border;
+}
+
 void TWaveData::VertScaleW(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
@@ -255,7 +264,7 @@ void TWaveData::VertScaleW(TSignal* sig)
         if (line.Text.isEmpty()) continue;
         p->setPen(Stroke(RulerColor));
         if (line.WithUnit)
-            TextLeft(*p, r.Left + 1 - MarginLeft + Border, line.Row - 6, line.Text);
+            TextLeft(*p, UnitLabelLeft(*this, *sig), line.Row - 6, line.Text);
         else
             TextRight(*p, r.Left - 2, line.Row - 6, line.Text);
     }
@@ -264,5 +273,26 @@ void TWaveData::VertScaleW(TSignal* sig)
         const int32_t zero = Trunc32(sig->ZeroY);
         p->setPen(Stroke(MidColor));
         p->drawLine(r.Left, zero, r.Right - 1, zero);
+    }
+}
+
+void TWaveData::DrawScaleUnit(TSignal* sig)
+{
+    if (!sig || sig->Rect.Right == sig->Rect.Left) return;
+    for (const TScaleLine& line : VertScaleLines(*sig)) {
+        if (!line.WithUnit) continue;
+        TScene scene(*this);
+        QPainter* p = scene.Painter();
+        if (!p) return;
+        const QFontMetrics metrics(p->font());
+        const int left = UnitLabelLeft(*this, *sig);
+        const int top = line.Row - 6;
+        // A plate of the background under the whole label: the traces, the grid line
+        // and the axis it straddles would otherwise run through its letters.
+        p->fillRect(QRect(left, top, metrics.horizontalAdvance(line.Text), metrics.height()),
+                    QColor::fromRgba(BackColor));
+        p->setPen(Stroke(RulerColor));
+        TextLeft(*p, left, top, line.Text);
+        return;
     }
 }

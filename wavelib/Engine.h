@@ -101,6 +101,9 @@ public:
     // ---- scales (Axes.cpp)
     void DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid);
     void VertScaleW(TSignal* sig);
+    // The topmost label of the vertical scale, with its unit, drawn again over the
+    // traces on a plate of the background, so that a trace passing it leaves it readable.
+    void DrawScaleUnit(TSignal* sig);
 
     // ---- marker placement and readout (Marker.cpp)
     TSignal* SetVizir(TSignal* sig, int X);

@@ -1,7 +1,6 @@
 // Signal records: creation, resizing and the small statistics over their samples.
 #include "wavelib/Engine.h"
 
-#include <QFont>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 #include <new>
 
 #include "platform/Image.h"
+#include "wavelib/LabelFont.h"
 #include "wavelib/ColumnFill.h"
 
 struct TWaveData::Scene {
@@ -127,18 +127,6 @@ float TWaveData::CalcMean(TSignal* sig, int32_t start, int32_t end)
     for (int32_t i = start; i < end; ++i) sum += sig->Data[i];
     sig->Mean = end > start ? sum / float(end - start) : 0.0f;
     return sig->Mean;
-}
-
-// The value labels stand in the plot's narrow left margin: a small face keeps
-// "-350" within it.
-static const QFont& LabelFont()
-{
-    static const QFont font = [] {
-        QFont f;
-        f.setPixelSize(10);
-        return f;
-    }();
-    return font;
 }
 
 QPainter* TWaveData::BeginScene()

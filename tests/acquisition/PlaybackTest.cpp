@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include "acquisition/AutoRange.h"
+#include "controls/Ladders.h"
+#include "platform/ComboBox.h"
 #include "platform/Image.h"
+#include "platform/StepButton.h"
 #include "platform/Timer.h"
 #include "tests/common/WindowFixture.h"
 
@@ -65,4 +70,37 @@ TEST(Playback, StartDrawsBothChannelsStopFreezesStartResumes)
     Tick(w);
     EXPECT_NE(w->DemoFrame, frame);
     EXPECT_FALSE(w->Im->Bitmap() == frozen);
+}
+
+// Every enabled channel shares the range that the selected one settles on: the
+// ranging must leave both of them whole, whichever it ranges.
+TEST(Playback, AutomaticRangingSettlesWhereBothChannelsAreWhole)
+{
+    const QStringList ladder = {"200 мВ", "400 мВ", "800 мВ", "1 В", "2 В", "4 В"};
+    for (int ch = 0; ch < 2; ++ch)
+        for (const QString& start : ladder) {
+            SCOPED_TRACE(QString("channel %1 from %2").arg(ch + 1).arg(start).toStdString());
+            WindowFixture w(WithDemoData);
+            QTest::mouseClick(w->btConn, Qt::LeftButton);
+            w->swKan2->setChecked(true);
+            w->cbKan->SetItemIndex(ch);
+            ASSERT_EQ(w->SelKan, ch);
+            w->edYU->setText(start);
+            w->btYUMouseDown(w->btYU, Qt::MiddleButton);
+            w->cbARU->setChecked(true);
+            for (int pass = 0; pass < 4; ++pass) w->btRunClick(nullptr);
+            const QString settled = w->edYU->text();
+            for (int pass = 0; pass < 20; ++pass) {
+                w->btRunClick(nullptr);
+                for (int k = 0; k < 2; ++k) {
+                    const TSignal& sig = *w->SigT[k];
+                    ASSERT_LT(AruPeak(sig.Data, sig.Count), RangeVolts(w->edYU->text()))
+                        << "channel " << k + 1 << " clipped at " << w->edYU->text().toStdString();
+                }
+                ASSERT_EQ(w->edYU->text(), settled) << "the range keeps moving";
+            }
+            // The range is as sensitive as keeps the channel whole: one step finer clips.
+            const TSignal& sig = *w->SigT[ch];
+            EXPECT_GT(AruPeak(sig.Data, sig.Count), RangeVolts(settled) / 2.5);
+        }
 }

@@ -84,15 +84,23 @@ TEST(Lifecycle, SweepTimeGivesTheSamplingRate)
 {
     struct Sweep {
         const char* Text;
+        const char* Shown;  // what the timebase field starts with
         double Fs;
     };
-    for (const Sweep c : {Sweep{"20 мс", 5e4}, Sweep{"500 мкс", 2e6}, Sweep{"2 мкс", 5e8},
-                          Sweep{"0,01 с", 1e5}, Sweep{"2.5 мс", 4e5}}) {
+    for (const Sweep c : {Sweep{"20 мс", "20 мс", 5e4}, Sweep{"500 мкс", "500 мкс", 2e6},
+                          Sweep{"2 мкс", "2 мкс", 5e8}, Sweep{"0,01 с", "0,01 с", 1e5},
+                          Sweep{"2.5 мс", "2.5 мс", 4e5},
+                          // beyond the ladder's limits: the nearer limit
+                          Sweep{"1 мкс", "2 мкс", 5e8}, Sweep{"500 нс", "2 мкс", 5e8},
+                          Sweep{"50 мс", "20 мс", 5e4}, Sweep{"1e300 с", "20 мс", 5e4},
+                          // no finite positive time: the default
+                          Sweep{"0 мс", "20 мс", 5e4}, Sweep{"-1 мс", "20 мс", 5e4},
+                          Sweep{"inf мс", "20 мс", 5e4}, Sweep{"мкс", "20 мс", 5e4}}) {
         SCOPED_TRACE(c.Text);
         WindowFixture w(NoDemoData, false);
         WriteIni(w.File("OSC.ini"), QString("[INIT]\nTIME=%1\n").arg(QString::fromUtf8(c.Text)));
         w.Show();
-        EXPECT_EQ(w->edTime->text(), QString::fromUtf8(c.Text));
+        EXPECT_EQ(w->edTime->text(), QString::fromUtf8(c.Shown));
         EXPECT_DOUBLE_EQ(w->Fs, c.Fs);
         EXPECT_EQ(w->nPoints, 1000);
     }
@@ -118,6 +126,7 @@ struct Resize {
 TEST(Lifecycle, ResizeKeepsTheTimeSpanAndTheRelativeZeroRow)
 {
     WindowFixture w;
+    w->setMinimumSize(0, 0);  // the layout's arithmetic, below the window's own minimum
     for (const Resize c : {Resize{"half width", {500, 400}, {250, 400}, 2.0f, 1.0f},
                            Resize{"half height", {500, 400}, {500, 200}, 1.0f, 2.0f},
                            Resize{"double both", {250, 200}, {500, 400}, 0.5f, 0.5f}}) {
@@ -146,6 +155,7 @@ TEST(Lifecycle, ResizeKeepsTheTimeSpanAndTheRelativeZeroRow)
 TEST(Lifecycle, FirstResizeLeavesTheScalesAndZeroSizeChangesNothing)
 {
     WindowFixture w;
+    w->setMinimumSize(0, 0);  // a zero client area lies below the window's own minimum
     TSignal& s = *w->CurSig;
     s.ScaleX = 0.5f;
     s.ScaleY = 0.004f;
@@ -166,5 +176,29 @@ TEST(Lifecycle, FirstResizeLeavesTheScalesAndZeroSizeChangesNothing)
         EXPECT_EQ(w->Panel1->geometry(), panel);
         EXPECT_FLOAT_EQ(s.ScaleX, 0.5f);
         EXPECT_EQ(w->OldImgW, 300);
+    }
+}
+
+TEST(Lifecycle, SmallWindowKeepsEveryControlOfTheRightColumnReachable)
+{
+    WindowFixture w;
+    for (const QSize asked : {QSize(600, 400), QSize(300, 200), QSize(1000, 700)}) {
+        SCOPED_TRACE(asked.width());
+        w->resize(asked);
+        EXPECT_GE(w->width(), std::min(asked.width(), w->minimumWidth()));
+        EXPECT_GE(w->height(), w->minimumHeight());
+        QStringList outside;
+        for (QWidget* group : {static_cast<QWidget*>(w->pcDSP), static_cast<QWidget*>(w->pcMain)}) {
+            for (QWidget* c : group->findChildren<QWidget*>()) {
+                if (!c->isVisibleTo(&w.Form())) continue;
+                const QRect r(c->mapTo(&w.Form(), QPoint()), c->size());
+                if (!w->rect().contains(r)) outside << c->objectName() + "/" + c->metaObject()->className();
+            }
+        }
+        EXPECT_TRUE(outside.isEmpty()) << outside.join(", ").toStdString();
+        EXPECT_TRUE(w->btConn->isVisibleTo(&w.Form()));
+        // The plot takes what is left.
+        EXPECT_EQ(w->Im->width(), w->width() - w->pcDSP->width() - 12 - 2);
+        EXPECT_GT(w->Im->width(), 200);
     }
 }

@@ -11,6 +11,7 @@
 #include <QSlider>
 
 #include "app/Settings.h"
+#include "platform/IniFile.h"
 #include "platform/ComboBox.h"
 #include "platform/RadioGroup.h"
 #include "tests/app/IniText.h"
@@ -126,11 +127,13 @@ TEST(Settings, GeometryIsPulledBackOntoTheScreenAndKeptWhenNotAsked)
     EXPECT_EQ(w->pos(), QPoint(s.width() - 50, s.height() - 50));
     EXPECT_EQ(w->size(), QSize(s.width() - 50, s.height() - 50));
 
-    WriteIni(path, "[FORM]\nLeft=20\nTop=30\nWidth=-500\nHeight=0\n");
-    LoadSettings(w.Form(), path, &w.Form(), true);
-    EXPECT_EQ(w->pos(), QPoint(20, 30));
-    EXPECT_GE(w->width(), 300) << "a negative size still leaves a usable window";
-    EXPECT_GE(w->height(), 200);
+    for (const char* small : {"Width=-500\nHeight=0\n", "Width=500\nHeight=300\n"}) {
+        SCOPED_TRACE(small);
+        WriteIni(path, QString("[FORM]\nLeft=20\nTop=30\n") + small);
+        LoadSettings(w.Form(), path, &w.Form(), true);
+        EXPECT_EQ(w->pos(), QPoint(20, 30));
+        EXPECT_EQ(w->size(), w->minimumSize()) << "a size below the minimum gives the minimum";
+    }
 
     const QPoint pos = w->pos();
     const QSize size = w->size();
@@ -138,6 +141,40 @@ TEST(Settings, GeometryIsPulledBackOntoTheScreenAndKeptWhenNotAsked)
     LoadSettings(w.Form(), path, &w.Form(), false);
     EXPECT_EQ(w->pos(), pos);
     EXPECT_EQ(w->size(), size);
+}
+
+QPoint CentreFor(const QSize& window)
+{
+    return QGuiApplication::primaryScreen()->availableGeometry().center() -
+           QRect(QPoint(), window).center();
+}
+
+TEST(Settings, FirstStartCentresTheWindowAndAnOffScreenPlaceComesBack)
+{
+    struct Place {
+        const char* Form;
+        bool Centred;
+        QPoint Kept;  // where a reachable saved place puts the window
+    };
+    for (const Place c : {Place{"", true, {}},
+                          Place{"Width=700\nHeight=650\n", true, {}},
+                          Place{"Left=-2147483648\nTop=40\n", true, {}},
+                          Place{"Left=-800\nTop=40\n", true, {}},
+                          Place{"Left=40\nTop=-2147483648\n", true, {}},
+                          Place{"Left=700\nTop=40\nWidth=700\n", false, {700, 40}},
+                          Place{"Left=35\nTop=45\n", false, {35, 45}}}) {
+        SCOPED_TRACE(c.Form);
+        WindowFixture w(NoDemoData, false);
+        WriteIni(w.File("OSC.ini"), QString("[FORM]\n") + QString::fromUtf8(c.Form));
+        w.Show();
+        EXPECT_EQ(w->pos(), c.Centred ? CentreFor(w->size()) : c.Kept);
+        const QPoint place = w->pos();
+        w.Destroy();
+        TIniFile ini(w.File("OSC.ini"));
+        EXPECT_EQ(QPoint(ini.ReadInteger("FORM", "Left", -1), ini.ReadInteger("FORM", "Top", -1)),
+                  place)
+            << "the real place is saved";
+    }
 }
 
 TEST(Settings, FirstStartWithoutFileShowsTheDesignedValuesAndWritesThemOnExit)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -57,6 +59,18 @@ TEST(Splash, TicksUntilTheBarIsFullThenShowsTheMainWindow)
         EXPECT_FALSE(FormZ->isVisible());
         EXPECT_EQ(frmOsc->windowTitle(), "ОСЦИЛЛОГРАФ (ДЕМО-версия)");
     }
+}
+
+TEST(Splash, DemoLabelIsThirtySixPixelsHighAndFitsItsBox)
+{
+    SplashRun run;
+    FormZ = new TFormZ();
+    const QLabel* label = FormZ->Label1;
+    EXPECT_EQ(label->font().pixelSize(), 36);
+    const QFontMetrics metrics(label->font());
+    EXPECT_LE(metrics.horizontalAdvance(label->text()), label->width());
+    EXPECT_LE(metrics.height(), label->height());
+    EXPECT_LE(label->geometry().right(), FormZ->width());
 }
 
 TEST(Splash, ClosingTheMainWindowEndsTheProgramAndWritesTheSettings)

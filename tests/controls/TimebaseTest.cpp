@@ -56,6 +56,8 @@ TEST(Timebase, RunTimerPaceFollowsTheSweepAndTheRunMode)
     w->btTimeMouseDown(w->btTime, Qt::MiddleButton);
     EXPECT_EQ(w->tmRun->Interval(), 575);
     EXPECT_TRUE(w->tmRun->Enabled());
+    // The interval is the sweep's measurement pace: a coarse timer fires up to 5 % early.
+    EXPECT_EQ(w->tmRun->timerType(), Qt::PreciseTimer);
     EXPECT_EQ(w->LbSpec->text(), "ПАРАМЕТРЫ:\nTime=20 мс\n");
 
     w->cbCont->setChecked(false);
@@ -69,22 +71,39 @@ TEST(Timebase, RunTimerPaceFollowsTheSweepAndTheRunMode)
 
 TEST(Timebase, ScaleFieldsShowRecordPointAndScreen)
 {
+    struct Case {
+        const char* Sweep;
+        float Rate;
+        const char* Record;
+        const char* Point;
+        const char* Screen;
+    };
     WindowFixture w(WithDemoData);
     Start(w);
-    ASSERT_EQ(w->CurSig->Count, 1000);
-    ASSERT_FLOAT_EQ(w->CurSig->SampleRate, 50000.0f);
-    const int first = w->CurSig->FirstSample;
+    for (const Case c : {Case{"20 мс", 50000.0f, "20 мс", "20 мкс", "20 мc"},
+                         Case{"1 мс", 1e6f, "1 мс", "1 мкс", "1 мc"}}) {
+        SCOPED_TRACE(c.Sweep);
+        w->edTime->setText(QString::fromUtf8(c.Sweep));
+        w->btTimeMouseDown(w->btTime, Qt::MiddleButton);
+        ASSERT_EQ(w->CurSig->Count, 1000);
+        ASSERT_FLOAT_EQ(w->CurSig->SampleRate, c.Rate);
+        const int first = w->CurSig->FirstSample;
+        const float scale = w->CurSig->ScaleX;
+        for (QLineEdit* field : {w->edScaleX, w->edSX, w->edSS}) field->clear();
+
+        QTest::mousePress(w->btScaleX, Qt::RightButton);  // the whole record is visible already
+        EXPECT_EQ(w->CurSig->FirstSample, first);
+        EXPECT_FLOAT_EQ(w->CurSig->ScaleX, scale);
+        EXPECT_EQ(w->edScaleX->text(), QString::fromUtf8(c.Record));
+        EXPECT_EQ(w->edSX->text(), QString::fromUtf8(c.Point));
+        EXPECT_EQ(w->edSS->text(), QString::fromUtf8(c.Screen));
+        EXPECT_TRUE(w->edSS->text().endsWith(QLatin1Char('c')));
+    }
+
+    w->edTime->setText("20 мс");
+    w->btTimeMouseDown(w->btTime, Qt::MiddleButton);
+    QTest::mousePress(w->btScaleX, Qt::RightButton);
     const float scale = w->CurSig->ScaleX;
-    for (QLineEdit* field : {w->edScaleX, w->edSX, w->edSS}) field->clear();
-
-    QTest::mousePress(w->btScaleX, Qt::RightButton);  // the whole record is visible already
-    EXPECT_EQ(w->CurSig->FirstSample, first);
-    EXPECT_FLOAT_EQ(w->CurSig->ScaleX, scale);
-    EXPECT_EQ(w->edScaleX->text(), "20 мс");
-    EXPECT_EQ(w->edSX->text(), "20 мкс");
-    EXPECT_EQ(w->edSS->text(), "20 мc");
-    EXPECT_TRUE(w->edSS->text().endsWith(QLatin1Char('c')));
-
     QTest::mousePress(w->btScaleX, Qt::LeftButton);
     EXPECT_FLOAT_EQ(w->CurSig->ScaleX, scale / 2);
     EXPECT_EQ(w->edScaleX->text(), "20 мс");

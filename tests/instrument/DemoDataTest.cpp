@@ -6,11 +6,14 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cmath>
 #include <memory>
+#include <numbers>
 
 #include "acquisition/AutoRange.h"
 #include "controls/Ladders.h"
 #include "instrument/Demo.h"
+#include "instrument/DemoTones.h"
 #include "wavelib/Engine.h"
 
 namespace {
@@ -106,9 +109,75 @@ TEST(DemoData, AutomaticRangingStaysOnShippedFramesAndComesToRest)
                 if (rest[ch].isEmpty()) rest[ch] = settled;
                 EXPECT_EQ(settled, rest[ch]);
             }
-        // The two channels differ enough to rest on different ranges.
-        EXPECT_NE(rest[0], rest[1]) << sweep.toStdString();
+        // Both channels rest on one range, so that the common scale clips neither.
+        EXPECT_EQ(rest[0], rest[1]) << sweep.toStdString();
     }
+}
+
+// The strongest component of a frame, in periods per frame: the peak of a Hann-windowed
+// spectrum, refined between its neighbours.
+double MainPeriods(const std::vector<float>& x)
+{
+    const size_t n = x.size();
+    double mean = 0;
+    for (float v : x) mean += v;
+    mean /= double(n);
+    std::vector<double> cosine(n), sine(n), windowed(n);
+    for (size_t i = 0; i < n; ++i) {
+        const double a = 2 * std::numbers::pi * double(i) / double(n);
+        cosine[i] = std::cos(a);
+        sine[i] = std::sin(a);
+        windowed[i] = (0.5 - 0.5 * cosine[i]) * (x[i] - mean);
+    }
+    std::vector<double> power(n / 2);
+    for (size_t k = 1; k < n / 2; ++k) {
+        double re = 0, im = 0;
+        for (size_t i = 0; i < n; ++i) {
+            re += windowed[i] * cosine[k * i % n];
+            im -= windowed[i] * sine[k * i % n];
+        }
+        power[k] = re * re + im * im;
+    }
+    size_t best = 1;
+    for (size_t k = 2; k + 1 < n / 2; ++k)
+        if (power[k] > power[best]) best = k;
+    const double l = std::log(power[best - 1] + 1e-30), c = std::log(power[best]),
+                 r = std::log(power[best + 1] + 1e-30);
+    return double(best) + 0.5 * (l - r) / (l - 2 * c + r);
+}
+
+double Rms(const std::vector<float>& x)
+{
+    double sum = 0;
+    for (float v : x) sum += double(v) * v;
+    return std::sqrt(sum / double(x.size()));
+}
+
+TEST(DemoData, EveryTimebaseShowsAFewWholePeriodsOfTwoShapesAtTheDefaultRange)
+{
+    const QString range = "200 мВ";  // where "20 мВ" of a first start lands
+    for (const QString& sweep : kSweeps)
+        for (int ch = 0; ch < 2; ++ch) {
+            SCOPED_TRACE(QString("%1, channel %2").arg(sweep).arg(ch + 1).toStdString());
+            const double expected = DemoToneHz(ch, SweepSeconds(sweep)) * SweepSeconds(sweep);
+            for (int f = 0; f < kDemoFrames; ++f) {
+                std::unique_ptr<TDemoBuf> buf;
+                ASSERT_TRUE(ReadDemoFrame(DemoFramePath(kData, sweep, range, ch, f), buf));
+                const double peak = AruPeak(buf->Data.data(), buf->Count);
+                EXPECT_LT(peak, RangeVolts(range)) << "frame " << f << " leaves the screen";
+                if (f > 1) continue;  // the spectrum of two frames tells the shape
+                const double periods = MainPeriods(buf->Data);
+                EXPECT_GE(periods, 2);
+                EXPECT_LE(periods, 20);
+                EXPECT_NEAR(periods, expected, 0.25) << "the tone table names the main component";
+                // A sine with its harmonic peaks well above its RMS; a square barely does.
+                const double crest = peak / Rms(buf->Data);
+                if (ch == 0)
+                    EXPECT_GT(crest, 1.5);
+                else
+                    EXPECT_LT(crest, 1.3);
+            }
+        }
 }
 
 QMap<QString, QByteArray> Generate(const QString& folder)

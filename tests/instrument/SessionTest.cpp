@@ -119,14 +119,14 @@ TEST(FileInit, ShowsTheFileAndEntersTheViewingState)
 TEST(StartButton, AutomaticRangingPlaysOnOverTheShippedFrames)
 {
     WindowFixture w(WithDemoData);
-    w->DynY[0] = QStringLiteral("200 мВ");  // channel 1 clips there
+    w->DynY[0] = QStringLiteral("4 В");  // channel 1 fills a twentieth of the screen there
     w->cbARU->setChecked(true);
     w->btConnClick(w->btConn);
-    ASSERT_EQ(w->edYU->text(), QStringLiteral("200 мВ"));
+    ASSERT_EQ(w->edYU->text(), QStringLiteral("4 В"));
     for (int pass = 0; pass < 30; ++pass) w->btRunClick(nullptr);
     EXPECT_EQ(w->KanOn[0], 1);
     EXPECT_TRUE(w->Active);
-    EXPECT_EQ(w->edYU->text(), QStringLiteral("2 В"));
+    EXPECT_EQ(w->edYU->text(), QStringLiteral("200 мВ"));
     EXPECT_EQ(w->DemoBuf[0]->Count, 1000);
 }
 

@@ -1,5 +1,8 @@
 // The bench signals that the demo instrument plays back: what each channel's probe
-// would see, sampled and clipped by the input stage.
+// would see, sampled and clipped by the input stage. Channel 1 is a sine with its
+// second harmonic, channel 2 a square wave with ringing, their main components as
+// instrument/DemoTones.h tells; both stay whole at the most sensitive range of the
+// ladder, 200 mV.
 #pragma once
 
 #include <cstdint>
