@@ -48,6 +48,8 @@ TEST(Docking, MaximisingNarrowsTheWindowByEachModulesWidthPlusFive)
     ASSERT_TRUE(Choose(w->cb_dllF, "Модуль A"));
     ASSERT_TRUE(Choose(w->cb_dllexF, "Task"));
     w->tmFMv->stop();
+    // The offscreen screen is narrower than the window's minimum plus both modules.
+    w->setMinimumSize(0, 0);
     w->showMaximized();
     ASSERT_TRUE(WaitFor([&] { return w->isMaximized(); }, 500));
     QTest::qWait(1);
