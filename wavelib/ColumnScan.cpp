@@ -231,10 +231,17 @@ void ColumnMinMaxOn(TScanPath path, const float* data, int64_t n, float& lo, flo
     PathFunction(path)(data, std::max<int64_t>(n, 0), lo, hi);
 }
 
+// A run shorter than this stays on the baseline path: on processors that tell the two
+// encodings apart, entering the AVX2 code for a few samples between the caller's SSE2
+// arithmetic costs more than the whole scan (a zoomed-in trace has a few samples a
+// column).
+constexpr int64_t kWideScanMin = 64;
+
 void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi)
 {
     static const ScanFn scan = PathFunction(ActiveScanPath());
-    scan(data, std::max<int64_t>(n, 0), lo, hi);
+    static const ScanFn shortScan = PathFunction(std::min(ActiveScanPath(), TScanPath::Sse2));
+    (n >= kWideScanMin ? scan : shortScan)(data, std::max<int64_t>(n, 0), lo, hi);
 }
 
 void BlockMinMaxOn(TScanPath path, const float* data, int64_t blocks, float* lo, float* hi)
