@@ -201,6 +201,9 @@ void TfrmOsc::btRunClick(QObject* Sender)
             return;
         }
         LayoutChannel(*this, i);
+        // The pass has rewritten the channel's samples: their summaries are stale.
+        MarkChanged(SigT[i]);
+        MarkChanged(SigF[i]);
         // The readouts of the "Инфо" tab.
         if (i == SelKan) MarkerReadout(i);
         ChannelReadouts(i);

@@ -1,15 +1,21 @@
 // One running pass of the acquisition cycle on the build's recorded frames: two channels
-// read, scaled and drawn in a real offscreen window. The counter relates a pass to the
-// 25 ms of the shortest run-timer interval; a ratio well below 1 leaves the timer room.
+// read, scaled and drawn in a real offscreen window, and the window repainted as the
+// event loop would repaint it after the pass. Between passes a buffer larger than the
+// cache is written, as the rest of a desktop does, so the pass does not run all in warm
+// cache. The counter "of_interval" relates a pass to the 25 ms of the shortest
+// run-timer interval; a ratio well below 1 leaves the timer room. The same pass without
+// the repaint is reported beside it, with the ratio of the two.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <memory>
+#include <vector>
 
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
@@ -40,32 +46,86 @@ std::unique_ptr<TfrmOsc> StartedWindow()
     return form;
 }
 
-void BM_AcquisitionPass(benchmark::State& state)
+// Evicts what a pass left in the cache, outside the timed part.
+void TouchCacheSized()
 {
+    static std::vector<char> buffer(64u << 20);
+    static char value = 0;
+    std::fill(buffer.begin(), buffer.end(), ++value);
+    benchmark::DoNotOptimize(buffer.data());
+}
+
+struct PassBench {
     QTemporaryDir dir;
-    if (dir.isValid()) SetProgramDir(dir.path());
-    if (!dir.isValid() || !LinkRecordedFrames(dir)) {
-        state.SkipWithError("no recorded frames beside the benchmark program");
-        return;
+    std::unique_ptr<TfrmOsc> form;
+
+    bool Start(benchmark::State& state)
+    {
+        if (dir.isValid()) SetProgramDir(dir.path());
+        if (!dir.isValid() || !LinkRecordedFrames(dir)) {
+            state.SkipWithError("no recorded frames beside the benchmark program");
+            return false;
+        }
+        form = StartedWindow();
+        if (form->SelKan != 0 || !form->KanOn[0] || !form->KanOn[1]) {
+            state.SkipWithError("the demo instrument did not start with two channels");
+            return false;
+        }
+        return true;
     }
-    std::unique_ptr<TfrmOsc> form = StartedWindow();
-    if (form->SelKan != 0 || !form->KanOn[0] || !form->KanOn[1]) {
-        state.SkipWithError("the demo instrument did not start with two channels");
-        return;
-    }
-    double totalMs = 0;
-    for (auto _ : state) {
+
+    // One pass, with the repaint the event loop would do after it; its time in ms.
+    double Pass(bool repaint)
+    {
         const double t0 = ElapsedMs();
         form->btRunClick(nullptr);
-        totalMs += ElapsedMs() - t0;
+        // The widgets the pass changed were marked dirty; the event loop paints just those.
+        if (repaint) QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        return ElapsedMs() - t0;
     }
-    form->tmRun->SetEnabled(false);
-    state.counters["of_25ms"] =
-        benchmark::Counter(totalMs / kShortestIntervalMs, benchmark::Counter::kAvgIterations);
-    form.reset();
-    frmOsc = nullptr;
+
+    ~PassBench()
+    {
+        if (form) form->tmRun->SetEnabled(false);
+        form.reset();
+        frmOsc = nullptr;
+    }
+};
+
+double RunPasses(benchmark::State& state, bool repaint)
+{
+    PassBench bench;
+    if (!bench.Start(state)) return 0;
+    double totalMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TouchCacheSized();
+        state.ResumeTiming();
+        totalMs += bench.Pass(repaint);
+    }
+    const double perPass = totalMs / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["of_interval"] = perPass / kShortestIntervalMs;
+    return perPass;
+}
+
+double& NoRepaintMs()
+{
+    static double ms = 0;
+    return ms;
+}
+
+void BM_AcquisitionPassNoRepaint(benchmark::State& state)
+{
+    NoRepaintMs() = RunPasses(state, false);
+}
+
+void BM_AcquisitionPass(benchmark::State& state)
+{
+    const double ms = RunPasses(state, true);
+    if (NoRepaintMs() > 0) state.counters["x_norepaint"] = ms / NoRepaintMs();
 }
 
 } // namespace
 
+BENCHMARK(BM_AcquisitionPassNoRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcquisitionPass)->Unit(benchmark::kMillisecond);

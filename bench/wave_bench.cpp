@@ -1,7 +1,9 @@
 // The display engine against plain references measured in the same run: drawing a
-// million-sample trace against a scalar min/max scan of the same samples, and reading
-// a 16 MiB signal file against fread of the same bytes. Each engine benchmark reports
-// its time as a multiple of its reference in the counter "x_reference".
+// million-sample trace against the vectorised min/max scan of the same samples (the
+// plain scalar loop is reported beside it), long records against the million-sample
+// trace, and reading a 16 MiB signal file against fread of the same bytes. Each engine
+// benchmark reports its time as a multiple of its reference in the counter
+// "x_reference".
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -77,11 +79,24 @@ void ScalarColumnScan(const float* data, int n, int columns, std::vector<float>&
     benchmark::DoNotOptimize(hi.data());
 }
 
+// The same columns through the engine's scan, at memory speed.
+void VectorColumnScan(const float* data, int n, int columns, std::vector<float>& lo,
+                      std::vector<float>& hi)
+{
+    const double perColumn = double(n) / columns;
+    for (int c = 0; c < columns; ++c) {
+        const int a = int(c * perColumn), b = int((c + 1) * perColumn);
+        ColumnMinMax(data + a, b - a, lo[size_t(c)], hi[size_t(c)]);
+    }
+    benchmark::DoNotOptimize(lo.data());
+    benchmark::DoNotOptimize(hi.data());
+}
+
 double ScanReferenceNs()
 {
     static const double ns = [] {
         std::vector<float> lo(kColumns), hi(kColumns);
-        return MedianNs([&] { ScalarColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi); });
+        return MedianNs([&] { VectorColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi); });
     }();
     return ns;
 }
@@ -91,21 +106,39 @@ struct TracePlot {
     TWaveData engine;
     TSignal* sig = nullptr;
 
-    explicit TracePlot(double periods)
+    explicit TracePlot(double periods, int64_t samples = kTraceSamples)
     {
         image.SetBitmapSize(kColumns + 20, 300);
         image.Bitmap().fill(0xFF2F4F4F);
         engine.MarginLeft = 0;
         engine.Border = 0;
         engine.MarginBottom = 0;
-        sig = engine.AddSignal(kTraceSamples);
-        const std::vector<float>& samples = TraceSamples(periods);
-        std::copy(samples.begin(), samples.end(), sig->Data);
+        sig = engine.AddSignal(int32_t(samples));
+        const std::vector<float>& trace = TraceSamples(periods);
+        for (int64_t i = 0; i < samples; i += kTraceSamples)
+            std::copy_n(trace.begin(), std::min<int64_t>(kTraceSamples, samples - i), sig->Data + i);
         engine.SetCanvas(sig, 0, 0, kColumns, 300, &image, nullptr, nullptr);
-        sig->ScaleX = float(kTraceSamples) / kColumns;
+        sig->ScaleX = float(samples) / kColumns;
         sig->Color = 0xFFFFFF00;
     }
+
+    // A live trace: new samples every pass, so any summary of them is rebuilt.
+    void DrawLive()
+    {
+        MarkChanged(sig);
+        engine.DrawLine(sig);
+    }
 };
+
+// The live million-sample trace of a few periods: the reference of the long records.
+double DrawLineNs()
+{
+    static const double ns = [] {
+        TracePlot plot(kFewPeriods);
+        return MedianNs([&] { plot.DrawLive(); });
+    }();
+    return ns;
+}
 
 void Report(benchmark::State& state, double ownNs, double referenceNs)
 {
@@ -115,24 +148,56 @@ void Report(benchmark::State& state, double ownNs, double referenceNs)
 void BM_MinMaxScan(benchmark::State& state)
 {
     std::vector<float> lo(kColumns), hi(kColumns);
-    for (auto _ : state) ScalarColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi);
+    for (auto _ : state) VectorColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi);
     state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
 }
 BENCHMARK(BM_MinMaxScan)->Unit(benchmark::kMicrosecond);
 
+void BM_MinMaxScanScalar(benchmark::State& state)
+{
+    std::vector<float> lo(kColumns), hi(kColumns);
+    for (auto _ : state) ScalarColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi);
+    state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
+    Report(state, MedianNs([&] { ScalarColumnScan(TraceSamples().data(), kTraceSamples, kColumns, lo, hi); }),
+           ScanReferenceNs());
+}
+BENCHMARK(BM_MinMaxScanScalar)->Unit(benchmark::kMicrosecond);
+
 // Argument 0: a few periods on the plot (the usual view); 1: one period per column,
 // every column a full-height bar - the case in which filling the bars column by column
-// would cost several times the reading of the samples.
+// would cost several times the reading of the samples. The samples change before every
+// draw, as in the acquisition.
 void BM_DrawLine(benchmark::State& state)
 {
     const bool dense = state.range(0) == 1;
     TracePlot plot(dense ? kDensePeriods : kFewPeriods);
-    for (auto _ : state) plot.engine.DrawLine(plot.sig);
+    for (auto _ : state) plot.DrawLive();
     state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
     state.SetLabel(dense ? "full-height bars" : "few periods");
-    Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), ScanReferenceNs());
+    Report(state, MedianNs([&] { plot.DrawLive(); }), ScanReferenceNs());
 }
 BENCHMARK(BM_DrawLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A long record that stays as it is (a loaded signal set), redrawn in full view
+// (second argument 0) or zoomed to 1, 64 or 1024 samples per column at its middle. The
+// reference is the live million-sample trace of BM_DrawLine/0.
+void BM_DrawLongRecord(benchmark::State& state)
+{
+    const int64_t samples = state.range(0);
+    const int64_t perColumn = state.range(1);
+    TracePlot plot(kFewPeriods, samples);
+    if (perColumn > 0) {
+        plot.sig->ScaleX = float(perColumn);
+        plot.sig->FirstSample = int32_t(samples / 2);
+    }
+    plot.engine.DrawLine(plot.sig);  // the record's summary is built once, with its data
+    for (auto _ : state) plot.engine.DrawLine(plot.sig);
+    state.SetLabel(perColumn > 0 ? "zoomed" : "full view");
+    Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), DrawLineNs());
+}
+BENCHMARK(BM_DrawLongRecord)
+    ->ArgsProduct({{16 << 20, 100'000'000}, {0, 1, 64, 1024}})
+    ->Unit(benchmark::kMicrosecond);
 
 // One signal file of 16 MiB for both file benchmarks, written once.
 const QString& SignalFile()

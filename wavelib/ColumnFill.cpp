@@ -5,9 +5,11 @@
 
 namespace {
 
-// On the raster engine a rectangle costs about as much as filling this many rows of a
-// one-pixel-wide one (~110 ns against ~3.5 ns, measured offscreen): the runs are used
-// while they number fewer than the segments plus their rows over this.
+// A rectangle costs about as much as this many rows of a one-pixel-wide one, both on the
+// raster engine (~110 ns against ~3.5 ns, measured offscreen) and written into the
+// pixels (the runs' bookkeeping against a store into a line the column before already
+// brought in): the runs are used while they number fewer than the segments plus their
+// rows over this.
 constexpr int64_t kRowsPerRect = 32;
 // Sizes beyond which the sweep's buffers would outgrow the plot; the segments serve.
 constexpr int32_t kMaxSweepRows = 1 << 16;

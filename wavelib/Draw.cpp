@@ -7,18 +7,11 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "platform/Image.h"
 #include "wavelib/ColumnFill.h"
-
-namespace {
-
-constexpr float kInf = std::numeric_limits<float>::infinity();
-
-} // namespace
+#include "wavelib/MinMaxPyramid.h"
+#include "wavelib/PixelFill.h"
 
 float NiceCeil(float x)
 {
@@ -31,52 +24,22 @@ float NiceCeil(float x)
     return float((units + 5) / 5 * 5) * p;
 }
 
-int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
+namespace {
+
+// A summarised column reads only the samples round its boundary with the next column,
+// each in a new part of a record far larger than the cache: they are asked for a few
+// columns ahead, so that the memory's latency overlaps the work of the columns between.
+constexpr int32_t kPrefetchColumns = 4;
+
+void PrefetchBoundary(const TSignal& sig, int64_t k)
 {
-    const float quotient = value / scaleY;
-    return std::clamp(Trunc32(double(zeroRow) - double(quotient)), top, bottom);
+    constexpr int64_t kLine = 16;  // samples per cache line
+    const int64_t first = std::max<int64_t>(k - TMinMaxPyramid::kBaseBlock, 0);
+    const int64_t last = std::min<int64_t>(k + TMinMaxPyramid::kBaseBlock, sig.Count - 1);
+    for (int64_t j = first; j <= last; j += kLine) __builtin_prefetch(sig.Data + j);
 }
 
-int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
-{
-    return std::clamp(Trunc32(double(zeroRow) - double(value) / double(scaleY)), top, bottom);
-}
-
-void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi)
-{
-    float l = kInf, h = -kInf;
-    int64_t i = 0;
-#if defined(__SSE2__)
-    // minps/maxps return their second operand when either is NaN: with the running
-    // value second, a NaN sample is skipped exactly as the scalar comparison skips it.
-    if (n >= 16) {
-        __m128 l0 = _mm_set1_ps(kInf), l1 = l0;
-        __m128 h0 = _mm_set1_ps(-kInf), h1 = h0;
-        for (; i + 8 <= n; i += 8) {
-            const __m128 a = _mm_loadu_ps(data + i);
-            const __m128 b = _mm_loadu_ps(data + i + 4);
-            l0 = _mm_min_ps(a, l0);
-            l1 = _mm_min_ps(b, l1);
-            h0 = _mm_max_ps(a, h0);
-            h1 = _mm_max_ps(b, h1);
-        }
-        alignas(16) float ls[4], hs[4];
-        _mm_store_ps(ls, _mm_min_ps(l0, l1));
-        _mm_store_ps(hs, _mm_max_ps(h0, h1));
-        for (int j = 0; j < 4; ++j) {
-            l = std::min(l, ls[j]);
-            h = std::max(h, hs[j]);
-        }
-    }
-#endif
-    for (; i < n; ++i) {
-        const float v = data[i];
-        if (v < l) l = v;
-        if (v > h) h = v;
-    }
-    lo = l;
-    hi = h;
-}
+} // namespace
 
 void TWaveData::SetCanvas(TSignal* sig, int x, int y, int w, int h, TImage* image, TLine* lineX,
                           TLine* lineY)
@@ -141,6 +104,7 @@ void TWaveData::DrawColumns(TSignal* sig)
     int32_t n = Floor32(float(int64_t(sig->Count) - sig->FirstSample) / sig->ScaleX);
     n = std::min(n, width);
     fill_->Begin(n);
+    const TMinMaxPyramid* summary = SummaryFor(sig);
 
     int32_t prevRow = z;
     int64_t prevK = 0;
@@ -151,12 +115,17 @@ void TWaveData::DrawColumns(TSignal* sig)
         // Columns left of the first sample of a view scrolled before it show nothing.
         if (k < 0) continue;
         if (!started) prevK = k;
+        if (summary) {
+            const int64_t ahead =
+                int64_t(sig->FirstSample) + Floor32(double(i + kPrefetchColumns) * sig->ScaleX);
+            if (ahead >= 0 && ahead < sig->Count) PrefetchBoundary(*sig, ahead);
+        }
         int32_t row;
         if (k - prevK < 2) {
             row = SampleRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);
         } else {
             float lo, hi;
-            ColumnMinMax(sig->Data + prevK, k - prevK + 1, lo, hi);
+            TMinMaxPyramid::RangeOf(summary, sig->Data, prevK, k + 1, lo, hi);
             row = TraceRow(z, hi, scaleY, r.Top, r.Bottom);
             prevRow = TraceRow(z, lo, scaleY, r.Top, r.Bottom);
         }
@@ -167,8 +136,22 @@ void TWaveData::DrawColumns(TSignal* sig)
     }
 }
 
-// The column segments are filled as rectangles in one call: a 1-pixel line per column
-// costs the rasteriser several times as much as the same pixels filled.
+// The column segments become rectangles written straight into the bitmap; only a colour
+// that is not opaque, or a bitmap of another format, goes through the painter.
+void TWaveData::FillTrace(QPainter* p, uint32_t colour)
+{
+    const std::vector<QRect>& rects = fill_->Rects();
+    if (rects.empty()) return;
+    if (Canv && FillOpaqueRects(*Canv, rects, colour)) return;
+    if (!p) return;
+    const QPen pen = p->pen();
+    p->setPen(Qt::NoPen);
+    p->setBrush(QColor::fromRgba(colour));
+    p->drawRects(rects.data(), int(rects.size()));
+    p->setBrush(Qt::NoBrush);
+    p->setPen(pen);
+}
+
 void TWaveData::DrawLine(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
@@ -180,16 +163,8 @@ void TWaveData::DrawLine(TSignal* sig)
         sig->ZeroY = float(z);
     }
     DrawColumns(sig);
-    QPainter* p = scene.Painter();
-    if (!p) return;
-    const std::vector<QRect>& rects = fill_->Rects();
-    if (rects.empty()) return;
-    const QPen pen = p->pen();
-    p->setPen(Qt::NoPen);
-    p->setBrush(QColor::fromRgba(sig->Color == kPenColour ? PenColor : sig->Color));
-    p->drawRects(rects.data(), int(rects.size()));
-    p->setBrush(Qt::NoBrush);
-    p->setPen(pen);
+    if (!scene.Painter()) return;
+    FillTrace(scene.Painter(), sig->Color == kPenColour ? PenColor : sig->Color);
 }
 
 void TWaveData::DrawWave(TSignal* sig)

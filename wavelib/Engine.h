@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 #include <QLine>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -59,7 +60,15 @@ struct TSignal {
     float ScaleX = 1.0f;        // samples per pixel column
     QString EdIzm;              // unit of the values, written as cp1251 in files
     uint32_t Color = 0;         // ARGB; kPenColour selects PenColor; 0 draws nothing visible
+    uint64_t Generation = 0;    // bumped by every writer of Data: summaries of it go stale
 };
+
+// Every code that writes a record's samples says so, so that the engine's min/max
+// summaries of long records are rebuilt before they are read again.
+inline void MarkChanged(TSignal* sig)
+{
+    if (sig) ++sig->Generation;
+}
 
 // The size of a record's plot rectangle in pixels.
 inline int32_t PlotWidth(const TSignal& sig) { return sig.Rect.Right - sig.Rect.Left; }
@@ -85,6 +94,9 @@ public:
     void SetCompLength(TCompSignal& comp, int32_t n);
     void CalcMinMax(TSignal* sig, int32_t start, int32_t end);
     float CalcMean(TSignal* sig, int32_t start, int32_t end);
+    // Smallest and largest of Data[begin .. end-1], NaN skipped (+inf / -inf for none);
+    // long records are answered from their min/max summary.
+    void RangeMinMax(TSignal* sig, int64_t begin, int64_t end, float& lo, float& hi);
     int32_t nWaves() const { return static_cast<int32_t>(Waves.size()); }
 
     // ---- drawing (Draw.cpp)
@@ -161,7 +173,11 @@ private:
     struct Scene;
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<TColumnFill> fill_;  // a trace's column segments, reused across draws
+    struct Summaries;
+    std::unique_ptr<Summaries> summaries_;  // min/max summaries of long records
+    const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
     void DrawColumns(TSignal* sig);
+    void FillTrace(QPainter* p, uint32_t colour);
 };
 
 // One scene on the engine's canvas for the lifetime of the object: every exit of a
@@ -185,9 +201,16 @@ float NiceCeil(float x);
 int32_t RoundTick(int32_t tick);
 // Row of a column's smallest or largest value: trunc(zeroRow - value / scaleY) with the
 // quotient rounded to float32, kept in [top, bottom].
-int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom);
+inline int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
+{
+    const float quotient = value / scaleY;
+    return std::clamp(Trunc32(double(zeroRow) - double(quotient)), top, bottom);
+}
 // Row of a single sample: the same without the float32 rounding of the quotient.
-int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom);
+inline int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
+{
+    return std::clamp(Trunc32(double(zeroRow) - double(value) / double(scaleY)), top, bottom);
+}
 // Smallest and largest of data[0..n-1], NaN ignored; +inf / -inf for an empty or all-NaN run.
 void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi);
 

@@ -190,6 +190,8 @@ int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp)
         if (readIm) in.Read(comp.Im->Data, count);
     }
     file.close();
+    MarkChanged(comp.Re);
+    MarkChanged(comp.Im);
     if (h.HeaderSize > 43) comp.Re->EdIzm = cp1251::ToUnicode(h.EdIzm, kUnitBytes);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/Image.h"
 #include "wavelib/LabelFont.h"
 #include "wavelib/ColumnFill.h"
+#include "wavelib/MinMaxPyramid.h"
 
 struct TWaveData::Scene {
     QPainter painter;
@@ -37,7 +38,9 @@ float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
 } // namespace
 
 TWaveData::TWaveData()
-    : scene_(std::make_unique<Scene>()), fill_(std::make_unique<TColumnFill>())
+    : scene_(std::make_unique<Scene>()),
+      fill_(std::make_unique<TColumnFill>()),
+      summaries_(std::make_unique<Summaries>())
 {
     fill_->Begin(kSegmentReserve);
 }
@@ -84,6 +87,7 @@ void TWaveData::SetLength(TSignal* sig, int32_t n)
     if (!sig || sig->Count == n) return;
     sig->Data = ResizeSamples(sig->Data, sig->Count, n);
     sig->Count = n;
+    MarkChanged(sig);
 }
 
 void TWaveData::SetCompLength(TCompSignal& comp, int32_t n)
@@ -108,12 +112,11 @@ void TWaveData::CalcMinMax(TSignal* sig, int32_t start, int32_t end)
     if (end == 0 || end > sig->Count) end = sig->Count;
     // A view scrolled before the first sample scans from the first sample.
     start = std::max<int32_t>(start, 0);
-    float lo = 1e30f, hi = -1e30f;
-    for (int32_t i = start; i < end; ++i) {
-        const float v = sig->Data[i];
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-    }
+    // The running values start at +-1e30, so values beyond them never take their place.
+    float lo = 1e30f, hi = -1e30f, rlo, rhi;
+    RangeMinMax(sig, start, end, rlo, rhi);
+    if (rlo < lo) lo = rlo;
+    if (rhi > hi) hi = rhi;
     sig->MinValue = lo;
     sig->MaxValue = hi;
 }

@@ -1,0 +1,24 @@
+// The smallest and largest sample of a run, at memory speed: SSE2 on every x86-64
+// processor, AVX2 where the processor has it (chosen once, at the first call), and a
+// plain loop elsewhere. Every path gives the plain loop's answer: NaN samples are
+// skipped, an empty or all-NaN run gives +inf / -inf. Zeros of either sign compare
+// equal, so which zero a run reports may differ between paths, never its value.
+//
+// Engine-internal; ColumnMinMax in wavelib/Engine.h is the entry point that uses it.
+#pragma once
+
+#include <cstdint>
+
+enum class TScanPath { Scalar, Sse2, Avx2 };
+
+// The path ColumnMinMax takes on this processor.
+TScanPath ActiveScanPath();
+bool ScanPathAvailable(TScanPath path);
+// The scan on one path; a path the processor lacks falls back to the scalar loop.
+void ColumnMinMaxOn(TScanPath path, const float* data, int64_t n, float& lo, float& hi);
+
+// The smallest and largest of each of `blocks` consecutive blocks of kScanBlock samples
+// from data: lo[b], hi[b] as ColumnMinMax gives them for data + b * kScanBlock.
+inline constexpr int64_t kScanBlock = 64;
+void BlockMinMax(const float* data, int64_t blocks, float* lo, float* hi);
+void BlockMinMaxOn(TScanPath path, const float* data, int64_t blocks, float* lo, float* hi);

@@ -1,0 +1,17 @@
+// Writes a trace's rectangles straight into the plot image's pixels. Filling them with
+// the painter costs about 160 ns a rectangle whatever its size, more than the min/max
+// scan of the samples behind it; a row of a rectangle written here costs a few ns.
+//
+// Engine-internal. Covers exactly the pixels the painter's solid fill of the same
+// rectangles covers (no antialiasing, clipped to the image).
+#pragma once
+
+#include <QRect>
+#include <cstdint>
+#include <vector>
+
+class QImage;
+
+// False, with nothing written, when the image is not a 32-bit RGB format or the colour
+// is not opaque: the painter then fills the rectangles, blending as it does.
+bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb);
