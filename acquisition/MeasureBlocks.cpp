@@ -1,45 +1,59 @@
 #include "acquisition/MeasureBlocks.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr int kLanes = 16;  // independent accumulators, so that the loop vectorises
 
-// Lane-wise accumulation over a whole block; written so that the compiler keeps every
-// lane in a vector register (no reassociation of float sums is needed).
+// Four lanes in one SSE2 register (the x86-64 baseline); the compiler's vector types keep
+// the loop free of intrinsics and of any reassociation of float sums.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int Mask __attribute__((vector_size(16)));
+constexpr int kWidth = 4;
+constexpr int kRegisters = 4;  // independent accumulators per quantity
+
+Lanes Load(const float* p)
+{
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
 TBlockStats FullBlock(const float* x)
 {
-    float lo[kLanes], hi[kLanes], n[kLanes], s[kLanes], q[kLanes];
-    for (int j = 0; j < kLanes; ++j) {
-        lo[j] = kInf;
-        hi[j] = -kInf;
-        n[j] = s[j] = q[j] = 0;
+    const Lanes inf = {kInf, kInf, kInf, kInf}, zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
+    Lanes lo[kRegisters], hi[kRegisters], n[kRegisters], s[kRegisters], q[kRegisters];
+    for (int r = 0; r < kRegisters; ++r) {
+        lo[r] = inf;
+        hi[r] = -inf;
+        n[r] = s[r] = q[r] = zero;
     }
-    for (int i = 0; i < kMeasureBlock; i += kLanes) {
-        for (int j = 0; j < kLanes; ++j) {
-            const float v = x[i + j];
-            const bool ok = IsFinite(v);
-            const float w = ok ? v : 0.0f;
-            const float vl = ok ? v : kInf;
-            const float vh = ok ? v : -kInf;
-            lo[j] = vl < lo[j] ? vl : lo[j];
-            hi[j] = vh > hi[j] ? vh : hi[j];
-            n[j] += ok ? 1.0f : 0.0f;
-            s[j] += w;
-            q[j] += w * w;
+    for (int i = 0; i < kMeasureBlock; i += kWidth * kRegisters) {
+        for (int r = 0; r < kRegisters; ++r) {
+            const Lanes v = Load(x + i + r * kWidth);
+            const Mask ok = (v - v) == zero;  // false for NaN and ±inf
+            const Lanes w = ok ? v : zero;
+            const Lanes vl = ok ? v : inf;
+            const Lanes vh = ok ? v : -inf;
+            lo[r] = vl < lo[r] ? vl : lo[r];
+            hi[r] = vh > hi[r] ? vh : hi[r];
+            n[r] += ok ? one : zero;
+            s[r] += w;
+            q[r] += w * w;
         }
     }
     TBlockStats b{kInf, -kInf, 0, 0, 0};
-    for (int j = 0; j < kLanes; ++j) {
-        b.Lo = std::min(b.Lo, lo[j]);
-        b.Hi = std::max(b.Hi, hi[j]);
-        b.Finite += n[j];
-        b.Sum += s[j];
-        b.SumSq += q[j];
-    }
+    for (int r = 0; r < kRegisters; ++r)
+        for (int j = 0; j < kWidth; ++j) {
+            b.Lo = std::min(b.Lo, lo[r][j]);
+            b.Hi = std::max(b.Hi, hi[r][j]);
+            b.Finite += n[r][j];
+            b.Sum += s[r][j];
+            b.SumSq += q[r][j];
+        }
     return b;
 }
 

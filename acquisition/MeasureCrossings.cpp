@@ -33,6 +33,7 @@ public:
     {
         prevIndex_ = index;
         prev_ = value;
+        prevZone_ = Zone(value);
     }
 
     void Sample(double i, float v)
@@ -41,6 +42,13 @@ public:
             havePrev_ = true;
             state_ = v >= level_[kHystHigh] ? State::High : v < level_[kHystLow] ? State::Low : State::Unknown;
             SkipTo(i, v);
+            return;
+        }
+        // Most samples stay between the same two levels: nothing to do but move on.
+        const int zone = Zone(v);
+        if (zone == prevZone_) {
+            prevIndex_ = i;
+            prev_ = v;
             return;
         }
         for (int k = 0; k < kLevels; ++k)
@@ -58,6 +66,14 @@ public:
     const TCrossings& Result() const { return c_; }
 
 private:
+    // How many levels lie at or below v.
+    int Zone(float v) const
+    {
+        int z = 0;
+        for (double l : level_) z += v >= l ? 1 : 0;
+        return z;
+    }
+
     void Crossed(int k, double i, float v)
     {
         const double t = prevIndex_ + (level_[k] - prev_) / (double(v) - prev_) * (i - prevIndex_);
@@ -138,6 +154,7 @@ private:
     bool havePrev_ = false;
     double prevIndex_ = 0;
     float prev_ = 0;
+    int prevZone_ = 0;
     State state_ = State::Unknown;
     double lastRise_ = NAN, lastFall_ = NAN;
     bool pendingRise_ = false, pendingFall_ = false;
