@@ -17,6 +17,19 @@ qint64 Remaining(qint64 deadline)
     return std::max<qint64>(0, deadline - QDeadlineTimer::current().deadline());
 }
 
+// The socket's failure in the user's words; Qt's own texts are English.
+QString FailureText(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError: return QStringLiteral("Соединение отвергнуто");
+    case QAbstractSocket::RemoteHostClosedError: return QStringLiteral("Устройство закрыло соединение");
+    case QAbstractSocket::HostNotFoundError: return QStringLiteral("Адрес не найден");
+    case QAbstractSocket::SocketTimeoutError: return QStringLiteral("Нет ответа от устройства");
+    case QAbstractSocket::NetworkError: return QStringLiteral("Ошибка сети");
+    default: return QStringLiteral("Ошибка соединения (код %1)").arg(int(error));
+    }
+}
+
 } // namespace
 
 std::optional<TSocketResource> ParseSocketResource(const QString& resource)
@@ -47,7 +60,7 @@ bool TScpiSocket::Connect(const TSocketResource& where)
 {
     socket_.connectToHost(where.Host, where.Port);
     if (socket_.waitForConnected(timeoutMs_)) return true;
-    error_ = socket_.errorString();
+    error_ = FailureText(socket_.error());
     socket_.abort();
     return false;
 }
@@ -63,7 +76,7 @@ int32_t TScpiSocket::Write(const char* command)
     const qint64 deadline = Deadline();
     while (socket_.bytesToWrite() > 0) {
         if (!socket_.waitForBytesWritten(static_cast<int>(Remaining(deadline)))) {
-            error_ = socket_.errorString();
+            error_ = FailureText(socket_.error());
             return kDrvWriteFailed;
         }
     }

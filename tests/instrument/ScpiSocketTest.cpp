@@ -170,7 +170,8 @@ TEST(SocketInit, NobodyListeningIsDeviceNotFound)
     TDrvRPU drv;
     EXPECT_LT(InstrumentInit(SocketResource(port), drv, 300), 0);
     ASSERT_NE(drv.ErrText, nullptr);
-    EXPECT_TRUE(cp1251::ToUnicode(drv.ErrText).startsWith(QString("Устройство не найдено 127.0.0.1:%1").arg(port)));
+    EXPECT_EQ(cp1251::ToUnicode(drv.ErrText),
+              QString("Устройство не найдено 127.0.0.1:%1\nСоединение отвергнуто").arg(port));
     EXPECT_EQ(drv.Transport, nullptr);
     EXPECT_EQ(drv.SendText("*IDN?"), kDrvNoTransport);
 }

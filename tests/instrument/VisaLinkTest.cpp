@@ -117,6 +117,7 @@ TEST(VisaLink, OddRepliesNeverReadPastTheBuffer)
         QByteArray reply;
     } cases[] = {
         {"SIM:CLAIM 5000", "*IDN?", 8, "W5 TEST,"},            // more claimed than asked
+        {"SIM:CLAIM 0", "*IDN?", 80, ""},                      // an empty reply
         {"", "SIM:REPLY no terminator", 80, "no terminator"},
         {"", QByteArray("SIM:REPLY \x01\xff\0\x80", 14), 80, QByteArray("\x01\xff\0\x80", 4)},
         {"", "SIM:REPLY ", 80, "Visa_Error"},                  // nothing comes: a timeout
