@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "acquisition/AutoRange.h"
+#include "acquisition/MeasureReadout.h"
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
 #include "controls/Enabling.h"
@@ -211,6 +212,7 @@ void TfrmOsc::btRunClick(QObject* Sender)
     MathReset = false;
 
     btScaleXMouseDown(nullptr, Qt::MiddleButton);
+    WriteMeasurements(*this);
     WriteTimings(*this, Sender, running, t0, receive);
     Rescale = false;
     Active = true;

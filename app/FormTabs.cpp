@@ -279,5 +279,11 @@ QWidget* BuildInfoTab(TfrmOsc& f)
     g->addWidget(f.LbLink, 1, 1);
     g->setRowStretch(0, 1);
     g->setRowStretch(1, 1);
+    // Automatic measurements: a panel of their own below the readouts.
+    f.LbMeas = Readout("LbMeas", QStringLiteral("ИЗМЕРЕНИЯ:"), page);
+    QFont small = f.LbMeas->font();  // a channel's line fits the tab's width
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    f.LbMeas->setFont(small);
+    g->addWidget(f.LbMeas, 2, 0, 1, 2);
     return page;
 }

@@ -24,6 +24,7 @@
 #include "platform/Image.h"
 #include "platform/Line.h"
 #include "platform/SatInt.h"
+#include "platform/Timer.h"
 
 TfrmOsc* frmOsc = nullptr;
 
@@ -119,6 +120,8 @@ TfrmOsc::TfrmOsc(QWidget* parent)
 {
     BuildForm();
     ConnectHandlers();
+    // A failing query waits out a third of the run timer's current interval.
+    Drv.RunInterval = [this] { return tmRun->Interval(); };
     FormCreate();
 }
 

@@ -118,6 +118,8 @@ public:
     QLabel* LbIzm = nullptr;
     QLabel* LbLink = nullptr;
     QLabel* LbSpec = nullptr;
+    // "Инфо": automatic measurements of the time records
+    QLabel* LbMeas = nullptr;
 
     // ---- the channel group "Каналы"
     QGroupBox* pcDSP = nullptr;

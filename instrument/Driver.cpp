@@ -6,7 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "instrument/ScpiSocket.h"
+#include "instrument/VisaLink.h"
 #include "platform/Cp1251.h"
+#include "platform/Dialogs.h"
 #include "platform/Formats.h"
 #include "wavelib/Engine.h"
 
@@ -33,7 +36,36 @@ double ReplyNumber(const QString& reply)
     }
 }
 
+constexpr int kQueryAttempts = 4;
+
+// A reply less one trailing line feed, still in code page 1251.
+QByteArray LessLineFeed(QByteArray reply)
+{
+    if (reply.endsWith('\n')) reply.chop(1);
+    return reply;
+}
+
 } // namespace
+
+TDrvRPU::TDrvRPU() = default;
+
+TDrvRPU::~TDrvRPU() { ReleaseLink(); }
+
+void TDrvRPU::ReleaseLink()
+{
+    delete Link;
+    Link = nullptr;
+    if (Socket) {
+        Socket->Detach(*this);
+        Socket.reset();
+    }
+}
+
+void TDrvRPU::KeepErrText(const QByteArray& text)
+{
+    ownErrText_ = text;
+    ErrText = ownErrText_.constData();
+}
 
 QString TDrvRPU::CommandText(const QString& command, const QString& suffix,
                              std::optional<double> value)
@@ -48,6 +80,7 @@ QString TDrvRPU::CommandText(const QString& command, const QString& suffix,
 int32_t TDrvRPU::SendCmd(const QString& command, const QString& suffix,
                          std::optional<double> value)
 {
+    if (Link) return Link->PutCmd(Bytes(CommandText(command, suffix, value))) ? kDrvOk : kDrvWriteFailed;
     if (!Transport) return kDrvNoTransport;
     QByteArray text = Bytes(CommandText(command, suffix, value));
     const int32_t result = Transport(kTransportWrite, text.data(), TransportData);
@@ -56,6 +89,7 @@ int32_t TDrvRPU::SendCmd(const QString& command, const QString& suffix,
 
 int32_t TDrvRPU::ReadReply(const QString& command, char* buffer, int32_t size)
 {
+    if (Link) return Link->GetBuf(Bytes(command), buffer, size, ReadPause);
     if (!Transport) return kDrvNoTransport;
     if (ReadPause != 0) QThread::msleep(static_cast<unsigned long>(std::abs(ReadPause)));
     const QByteArray text = Bytes(command);
@@ -64,8 +98,29 @@ int32_t TDrvRPU::ReadReply(const QString& command, char* buffer, int32_t size)
     return Transport(kTransportRead, &request, TransportData);
 }
 
+// Up to four attempts, a pause of a third of the run interval between them; after the
+// fourth failure the instrument's own error queue is read and shown with the error.
+QString TDrvRPU::LinkQuery(const QString& command, int32_t size)
+{
+    const QByteArray text = Bytes(command);
+    for (int attempt = 1;; ++attempt) {
+        ErrText = nullptr;
+        const QByteArray reply = LessLineFeed(Link->PutGet(text, size));
+        if (!ErrText) return cp1251::ToUnicode(reply);
+        if (attempt == kQueryAttempts) {
+            const QByteArray error(ErrText);
+            const QByteArray queue = Link->PutGet(":SYST:ERR?", 100);
+            const QString shown = cp1251::ToUnicode(error + "\n" + queue);
+            dialogs::ShowError(shown);
+            return shown;
+        }
+        QThread::msleep(static_cast<unsigned long>(std::max(0, RetryPauseMs())));
+    }
+}
+
 QString TDrvRPU::Query(const QString& command, int32_t size)
 {
+    if (Link) return LinkQuery(command, size);
     if (!Transport) return QString::number(kDrvNoTransport);
     std::vector<char> buffer(static_cast<size_t>(std::abs(size)));
     const int32_t n = ReadReply(command, buffer.data(), static_cast<int32_t>(buffer.size()));

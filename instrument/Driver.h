@@ -4,15 +4,18 @@
 // transport callback, else nowhere (-3: no transport). With the demo instrument no
 // link is open, so commands are formed and dropped.
 //
-// May include: the standard library, Qt Core, platform/, wavelib/ (number texts).
+// May include: the standard library, Qt Core and Network, platform/, wavelib/ (number texts).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class T_VISALINK;
+class TScpiSocket;
 
 // Result codes of the driver.
 inline constexpr int32_t kDrvOk = 20;
@@ -35,6 +38,11 @@ using TTransport = int32_t (*)(int32_t code, void* argument, int32_t user);
 
 class TDrvRPU {
 public:
+    TDrvRPU();
+    ~TDrvRPU();   // releases the link
+    TDrvRPU(const TDrvRPU&) = delete;
+    TDrvRPU& operator=(const TDrvRPU&) = delete;
+
     int32_t Status = 0;            // -1 initialising, 1 ready, negative after a failure
     const char* ErrText = nullptr; // message of the last link error; borrowed
     TTransport Transport = nullptr;
@@ -45,6 +53,15 @@ public:
 
     // The run timer's interval, which paces the retries of a failing query.
     std::function<int()> RunInterval = [] { return 10; };
+    int RetryPauseMs() const { return RunInterval() / 3; }
+
+    // The raw SCPI socket behind Transport, when the instrument is reached that way.
+    std::unique_ptr<TScpiSocket> Socket;
+
+    // Closes and forgets the link or the socket; commands then go nowhere.
+    void ReleaseLink();
+    // Points ErrText at a message of the driver's own, which outlives any link.
+    void KeepErrText(const QByteArray& text);
 
     // 20 on success, -4 write failed, -3 no transport, or the transport's negative result.
     int32_t SendCmd(const QString& command, const QString& suffix, std::optional<double> value);
@@ -59,4 +76,8 @@ public:
     // point as decimal separator.
     static QString CommandText(const QString& command, const QString& suffix,
                                std::optional<double> value);
+
+private:
+    QString LinkQuery(const QString& command, int32_t size);
+    QByteArray ownErrText_;
 };

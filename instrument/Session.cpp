@@ -107,6 +107,9 @@ void TfrmOsc::btConnClick(QObject*)
 
 int TfrmOsc::FileInit(const QString& fileName)
 {
+    // The file takes the instrument's place: its link goes (the load request may already
+    // have released it).
+    Drv.ReleaseLink();
     Drv.Status = 1;
     setWindowTitle(QStringLiteral("ФАЙЛ: ") + fileName);
     AllEnabledClick(false);

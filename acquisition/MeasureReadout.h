@@ -1,0 +1,17 @@
+// The "ИЗМЕРЕНИЯ:" panel of the "Инфо" tab: the automatic measurements of every enabled
+// channel's visible time record, one line per channel.
+//
+// May include: the standard library, Qt Core, acquisition/, app/MainWindow.h.
+#pragma once
+
+#include <QString>
+
+class TfrmOsc;
+struct TMeasurements;
+
+// "[n] " and the channel's frequency, period, peak-to-peak, RMS and rise time, in the
+// order of the panel's legend line; "—" for a value that cannot be measured.
+QString MeasurementLine(int channel, const TMeasurements& m);
+
+// Rewrites the panel: the lines in time mode, the header alone in the spectrum modes.
+void WriteMeasurements(TfrmOsc& f);

@@ -1,0 +1,133 @@
+#include "acquisition/Measurements.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "acquisition/MeasureBlocks.h"
+#include "acquisition/MeasureCrossings.h"
+#include "wavelib/Engine.h"
+
+namespace {
+
+constexpr size_t kMinSamples = 3;
+constexpr int kBins = 128;                   // of the level histogram, half per state
+constexpr size_t kHistogramSamples = 65536;  // enough for the levels, whatever the record
+constexpr double kModeOverMean = 2;          // a state's mode stands out this much
+
+struct Extremes {
+    double Lo, Hi, Finite;
+};
+
+Extremes FromBlocks(const std::vector<TBlockStats>& blocks)
+{
+    Extremes e{INFINITY, -INFINITY, 0};
+    for (const TBlockStats& b : blocks) {
+        e.Lo = std::min<double>(e.Lo, b.Lo);
+        e.Hi = std::max<double>(e.Hi, b.Hi);
+        e.Finite += b.Finite;
+    }
+    return e;
+}
+
+struct Levels {
+    double Low, High;
+};
+
+// The mode of each half of the histogram, as the mean of the samples in its bin; min and
+// max when either half has no mode that stands out (a triangle, a ramp).
+Levels StateLevels(std::span<const float> x, const Extremes& e)
+{
+    std::array<double, kBins> count{}, sum{};
+    const double scale = kBins / (e.Hi - e.Lo);
+    const size_t stride = std::max<size_t>(1, (x.size() + kHistogramSamples - 1) / kHistogramSamples);
+    for (size_t i = 0; i < x.size(); i += stride) {
+        const float v = x[i];
+        if (!IsFinite(v)) continue;
+        const int bin = std::clamp(static_cast<int>((v - e.Lo) * scale), 0, kBins - 1);
+        count[size_t(bin)] += 1;
+        sum[size_t(bin)] += v;
+    }
+    const auto mode = [&](size_t from, size_t to, double& level) {
+        const auto top = std::max_element(count.begin() + from, count.begin() + to);
+        double total = 0;
+        for (size_t k = from; k < to; ++k) total += count[k];
+        if (total == 0 || *top <= kModeOverMean * total / double(to - from)) return false;
+        level = sum[size_t(top - count.begin())] / *top;
+        return true;
+    };
+    Levels l{};
+    if (mode(0, kBins / 2, l.Low) && mode(kBins / 2, kBins, l.High)) return l;
+    return {e.Lo, e.Hi};
+}
+
+void SetMeanAndRms(TMeasurements& m, const TSums& s)
+{
+    if (s.Count == 0) return;
+    m.Mean = s.Sum / s.Count;
+    m.Rms = std::sqrt(std::max(0.0, s.SumSq / s.Count));
+}
+
+// Periods from the direction with more mid-reference crossings; the span of whole
+// periods, in samples, or none.
+std::optional<std::pair<double, double>> WholePeriods(const TCrossings& c)
+{
+    const TEdges& e = c.Rising.Count >= c.Falling.Count ? c.Rising : c.Falling;
+    if (e.Count < 2) return std::nullopt;
+    return std::pair{e.First, e.Last};
+}
+
+void SetTimings(TMeasurements& m, const TCrossings& c, double rate)
+{
+    const auto span = WholePeriods(c);
+    if (span) {
+        const TEdges& e = c.Rising.Count >= c.Falling.Count ? c.Rising : c.Falling;
+        const double period = (span->second - span->first) / double(e.Count - 1) / rate;
+        if (period > 0) {
+            m.Period = period;
+            m.Frequency = 1 / period;
+        }
+    }
+    if (c.Widths > 0) m.PositiveWidth = c.WidthSum / c.Widths / rate;
+    if (m.PositiveWidth && m.Period) m.DutyCycle = *m.PositiveWidth / *m.Period;
+    if (c.Rises > 0) m.RiseTime = c.RiseSum / c.Rises / rate;
+    if (c.Falls > 0) m.FallTime = c.FallSum / c.Falls / rate;
+}
+
+} // namespace
+
+TMeasurements Measure(std::span<const float> x, double rate)
+{
+    TMeasurements m;
+    if (x.size() < kMinSamples || !(rate > 0) || !std::isfinite(rate)) return m;
+    const std::vector<TBlockStats> blocks = ScanBlocks(x);
+    const Extremes e = FromBlocks(blocks);
+    if (e.Finite < kMinSamples || !std::isfinite(e.Hi - e.Lo)) return m;
+    m.Min = e.Lo;
+    m.Max = e.Hi;
+    m.PeakToPeak = e.Hi - e.Lo;
+    if (e.Hi == e.Lo) {  // flat: no states, no transitions
+        SetMeanAndRms(m, SumRange(x, blocks, 0, x.size()));
+        return m;
+    }
+    const Levels l = StateLevels(x, e);
+    m.Low = l.Low;
+    m.High = l.High;
+    m.Amplitude = l.High - l.Low;
+    const TCrossings c = FindCrossings(x, blocks, l.Low, l.High);
+    SetTimings(m, c, rate);
+    const auto span = WholePeriods(c);
+    SetMeanAndRms(m, span ? SumRange(x, blocks, size_t(std::ceil(span->first)), size_t(std::ceil(span->second)))
+                          : SumRange(x, blocks, 0, x.size()));
+    return m;
+}
+
+std::span<const float> VisibleSamples(const TSignal& sig)
+{
+    if (!sig.Data || sig.Count <= 0) return {};
+    const int64_t first = std::clamp<int64_t>(sig.FirstSample, 0, sig.Count);
+    const double wanted = double(PlotWidth(sig)) * double(sig.ScaleX);
+    int64_t n = int64_t(sig.Count) - first;
+    if (std::isfinite(wanted) && wanted > 0 && wanted < double(n)) n = int64_t(std::ceil(wanted));
+    return {sig.Data + first, size_t(n)};
+}

@@ -1,0 +1,69 @@
+// The automatic measurements of a million-sample record against a plain scalar min/max
+// scan of the same samples (the scan that BM_MinMaxScan times), measured in the same run.
+// The counter "x_minmax_scan" is the measurements' time as a multiple of that scan.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "acquisition/Measurements.h"
+
+namespace {
+
+constexpr int kSamples = 1 << 20;
+
+// A noisy sine: `periods` periods over the record, noise of 2 % of the amplitude.
+std::vector<float> NoisySine(double periods)
+{
+    std::vector<float> v(kSamples);
+    uint32_t noise = 12345;
+    for (int i = 0; i < kSamples; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float jitter = 0.02f * (float(noise >> 8) / float(1 << 24) - 0.5f);
+        v[size_t(i)] = float(std::sin(6.283185307179586 * periods * i / kSamples)) + jitter;
+    }
+    return v;
+}
+
+void MinMaxScan(const std::vector<float>& x)
+{
+    float lo = 1e30f, hi = -1e30f;
+    for (float v : x) {
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+    }
+    benchmark::DoNotOptimize(lo);
+    benchmark::DoNotOptimize(hi);
+}
+
+template <class F>
+double MedianNs(F&& run, int repeats = 31)
+{
+    std::vector<double> t;
+    for (int i = 0; i < repeats; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        run();
+        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
+    return t[size_t(repeats / 2)];
+}
+
+// Argument: periods over the record - a few (the usual view), or one per thousand
+// samples, where every block holds a transition.
+void BM_Measurements(benchmark::State& state)
+{
+    const std::vector<float> x = NoisySine(double(state.range(0)));
+    const double scanNs = MedianNs([&] { MinMaxScan(x); });
+    for (auto _ : state) {
+        TMeasurements m = Measure(x, 1e6);
+        benchmark::DoNotOptimize(m);
+    }
+    const double ownNs = MedianNs([&] { benchmark::DoNotOptimize(Measure(x, 1e6)); });
+    state.counters["x_minmax_scan"] = ownNs / scanNs;
+}
+BENCHMARK(BM_Measurements)->Arg(5)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

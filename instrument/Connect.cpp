@@ -1,0 +1,75 @@
+#include "instrument/Connect.h"
+
+#include "instrument/Driver.h"
+#include "instrument/ScpiSocket.h"
+#include "instrument/VisaLink.h"
+#include "platform/Cp1251.h"
+
+namespace {
+
+constexpr int32_t kIdSize = 256;
+
+int32_t Fail(TDrvRPU& drv, const QByteArray& why, int32_t code)
+{
+    drv.ReleaseLink();
+    drv.KeepErrText(why);
+    drv.Status = code;
+    return code;
+}
+
+int32_t OpenSocket(const TSocketResource& where, TDrvRPU& drv, int timeoutMs)
+{
+    auto socket = std::make_unique<TScpiSocket>(timeoutMs);
+    if (!socket->Connect(where))
+        return Fail(drv, cp1251::FromUnicode(QStringLiteral("Устройство не найдено ") + where.Host
+                                             + ":" + QString::number(where.Port) + "\n"
+                                             + socket->ErrorText()),
+                    kDrvNoTransport);
+    socket->Attach(drv);
+    drv.Socket = std::move(socket);
+    return 1;
+}
+
+int32_t OpenLink(const QString& resource, TDrvRPU& drv)
+{
+    auto* link = new T_VISALINK;
+    if (!link->Open(cp1251::FromUnicode(resource), &drv.Status, &drv.ErrText)) {
+        const QByteArray why = link->ErrMsg;
+        const int32_t code = link->ErrState;
+        delete link;
+        return Fail(drv, why, code);
+    }
+    drv.Link = link;
+    return 1;
+}
+
+// Reads the identification; the link's own error check has the say on failures.
+int32_t Identify(TDrvRPU& drv)
+{
+    drv.ErrText = nullptr;
+    drv.Status = -1;
+    const QString id = drv.Link ? cp1251::ToUnicode(drv.Link->PutGet("*IDN?", kIdSize)).trimmed()
+                                : drv.Query("*IDN?", kIdSize).trimmed();
+    if (drv.ErrText || drv.Status < -1 || id.isEmpty()) {
+        const QByteArray why = drv.ErrText ? QByteArray(drv.ErrText)
+                                           : cp1251::FromUnicode(QStringLiteral("Нет ответа от устройства"));
+        return Fail(drv, why, drv.Status < -1 ? drv.Status : kDrvReadFailed);
+    }
+    drv.IdText = id;
+    drv.Status = 1;
+    return 1;
+}
+
+} // namespace
+
+int32_t InstrumentInit(const QString& resource, TDrvRPU& drv, int socketTimeoutMs)
+{
+    drv.ReleaseLink();
+    drv.ErrText = nullptr;
+    drv.Status = -1;
+    const std::optional<TSocketResource> socket = ParseSocketResource(resource);
+    const int32_t opened = socket && !T_VISALINK::LibraryAvailable()
+                               ? OpenSocket(*socket, drv, socketTimeoutMs)
+                               : OpenLink(resource, drv);
+    return opened < 0 ? opened : Identify(drv);
+}
