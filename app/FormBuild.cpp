@@ -253,4 +253,9 @@ void TfrmOsc::ConnectHandlers()
     connect(cbKan, &TComboBox::Change, this, [this] { cbKanChange(); });
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
+    // transducers
+    for (TComboBox* box : cbACH)
+        connect(box, &TComboBox::Change, this, [this, box] { cbACH1Change(box); });
+    connect(swACH, &QCheckBox::toggled, this, [this] { swACHSwitch(); });
+    connect(btACH, &QPushButton::clicked, this, [this] { btACHClick(); });
 }
