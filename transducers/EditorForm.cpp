@@ -110,6 +110,7 @@ void TfrmACH::BuildForm()
         chosen->addWidget(btACH[k], k, 1);
     }
     chosen->setRowStretch(afc::kChannels, 1);
+    GroupBox1->setMaximumWidth(260);
     chosen->setColumnStretch(1, 1);
     Button2 = Named(new QPushButton(QStringLiteral("Закрыть"), GroupBox1), "Button2");
     chosen->addWidget(Button2, afc::kChannels + 1, 1);

@@ -128,7 +128,7 @@ TAchPlot::TAchPlot(const TStringGrid* points, const TComboBox* unit, QWidget* pa
 
 QRectF TAchPlot::PlotArea() const
 {
-    return QRectF(48, 18, std::max(width() - 64, 10), std::max(height() - 40, 10));
+    return QRectF(48, 24, std::max(width() - 64, 10), std::max(height() - 46, 10));
 }
 
 afc::Response TAchPlot::Shown() const
@@ -149,9 +149,8 @@ void TAchPlot::paintEvent(QPaintEvent*)
     const QRectF area = PlotArea();
     DrawGrid(p, axes, area);
     p.setPen(QColor::fromRgba(kText));
-    p.drawText(QRectF(0, 0, area.left() - 4, area.top()), Qt::AlignRight | Qt::AlignVCenter,
-               QStringLiteral("дБ"));
-    p.drawText(QRectF(area.left(), 0, area.width(), area.top()), Qt::AlignRight | Qt::AlignVCenter,
+    p.drawText(QRectF(0, 0, area.left() - 4, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("дБ"));
+    p.drawText(QRectF(area.left(), 0, area.width(), 14), Qt::AlignRight | Qt::AlignVCenter,
                QStringLiteral("кГц"));
     p.setClipRect(area.adjusted(-kMarkerHalf, -kMarkerHalf, kMarkerHalf + 1, kMarkerHalf + 1));
     if (!points.empty()) DrawCurve(p, axes, area, points);

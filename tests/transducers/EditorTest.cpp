@@ -325,3 +325,46 @@ TEST_F(Editor, DeletingATransducerErasesItAndItsChannelButtons)
     EXPECT_FALSE(ed->bt_achPlus->isEnabled());
     EXPECT_EQ(Ini()->ReadSections(), QStringList({"INIT"}));
 }
+
+TEST_F(Editor, InsertButtonsPutTheNewEntryBeforeTheSelectedOne)
+{
+    Open(kTwoProbes);
+    ed->sgACH->setCurrentCell(1, 0);
+    ed->bt_achEdit->click();
+    ASSERT_EQ(ed->sgACH->RowCount(), 3);
+    EXPECT_EQ(ed->sgACH->Row(), 1);
+    EXPECT_EQ(ed->sgACH->Cell(0, 1), "");
+    EXPECT_EQ(ed->sgACH->Cell(0, 2), "3");
+    EXPECT_TRUE(ed->ResponseChanged());
+
+    ed->sgPP->setCurrentCell(1, 0);  // OK to the question: the edited response is saved first
+    Dialogs().Reset();
+    ed->bt_ppEdit->click();
+    ASSERT_EQ(ed->sgPP->RowCount(), 3);
+    EXPECT_EQ(ed->sgPP->Row(), 1);
+    EXPECT_EQ(ed->sgPP->Cell(0, 1), "");
+    EXPECT_EQ(ed->sgPP->Cell(0, 2), "ТТ");
+    EXPECT_EQ(ed->sgACH->RowCount(), 0);
+    EXPECT_TRUE(Dialogs().Questions().isEmpty());
+    EXPECT_EQ(Ini()->ReadSections(), QStringList({"INIT", "ДП-10_1", "ТТ_7"}))
+        << "the selected transducer is saved, and so moves to the end";
+}
+
+TEST_F(Editor, AResponseWithoutAUnitAsksBeforeItIsSaved)
+{
+    Open("[q_1]\nType=q\nSN=1\nDate=01.01.2026\nComment=x\nf1=1\na1=2\n[w_2]\nType=w\nSN=2\nDate=01.01.2026\nComment=y\n");
+    EXPECT_EQ(ed->cbACH->ItemIndex(), -1);
+    EditCell(ed->sgACH, 1, 0, "3");
+    Dialogs().AnswerQuestions({true, false});
+    ed->sgPP->setCurrentCell(1, 0);
+    ASSERT_EQ(Dialogs().Questions().size(), 2);
+    EXPECT_EQ(Dialogs().Questions()[1], "ВНИМАНИЕ!\n\nДля АЧХ первичного преобразователя\nq_1\n\n"
+                                        "не задана единица измерения уровня.\nПродолжить?");
+    EXPECT_EQ(Ini()->ReadString("q_1", "a1", ""), "2");
+
+    ed->sgPP->setCurrentCell(0, 0);
+    ed->cbACH->SetItemIndex(1);
+    EXPECT_TRUE(ed->ResponseChanged());
+    ed->sgPP->setCurrentCell(1, 0);
+    EXPECT_EQ(Ini()->ReadInteger("q_1", "db", -1), 1);
+}
