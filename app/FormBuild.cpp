@@ -270,4 +270,9 @@ void TfrmOsc::ConnectHandlers()
     connect(cb_dllF, &TComboBox::Change, this, [this] { cb_dllFChange(); });
     connect(cb_dllexF, &TComboBox::Change, this, [this] { cb_dllexFChange(); });
     connect(tmFMv, &QTimer::timeout, this, [this] { tmFMvTimer(); });
+    // transducers
+    for (TComboBox* box : cbACH)
+        connect(box, &TComboBox::Change, this, [this, box] { cbACH1Change(box); });
+    connect(swACH, &QCheckBox::toggled, this, [this] { swACHSwitch(); });
+    connect(btACH, &QPushButton::clicked, this, [this] { btACHClick(); });
 }

@@ -251,6 +251,7 @@ QWidget* BuildAchTab(TfrmOsc& f)
         g->addWidget(f.lbACHn[i], i, 0);
         g->addWidget(f.cbACH[i], i, 1);
     }
+    g->setColumnStretch(1, 1);  // room for the transducer keys
     f.btACH = Named(new QPushButton(QStringLiteral("Задать"), f.gbACH), "btACH");
     g->addWidget(f.btACH, kMaxKan, 1, Qt::AlignRight);
     f.Label9 = Named(new QLabel(QStringLiteral(

@@ -177,6 +177,7 @@ void TfrmOsc::FormShow()
 {
     btAddLine->hide();
     Button1->hide();
+    btLoadACHClick();
     LoadSettings(*this, ExeDir + kSettingsFile, this, true);
     CreateEngine(*this);
     for (int i = 0; i < kMaxKan; ++i) KanOn[i] = swKan[i]->isChecked() ? 1 : 0;

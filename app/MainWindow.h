@@ -2,7 +2,8 @@
 //
 // This header is the one map of the window. Each handler is defined in the folder of
 // its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),
-// acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls).
+// acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls),
+// transducers/ (the transducer database and its editor).
 //
 // May include: instrument/, wavelib/, plugins/, platform/ and Qt. The window's folders include
 // this header; nothing below them (wavelib/, platform/) ever does.
@@ -231,6 +232,12 @@ public:
     void tmFMvTimer();
     void CloseModules();
     TModuleBounds ModuleBounds(bool clampTop) const;
+    // ---- transducers: channel selectors, correction curves, the editor (transducers/)
+    void btLoadACHClick();
+    void cbACH1Change(QObject* Sender);  // cbACH1 .. cbACH4
+    void swACHSwitch();
+    void btACHClick();
+    bool AfcLoading = false;             // set while btLoadACHClick rebuilds the selectors
 
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;

@@ -110,6 +110,7 @@ struct TIniFile::Impl {
     QByteArray newline = "\r\n";
     Stamp stamp;
     bool loaded = false;
+    bool inMemory = false;
     bool tooLarge = false;
     int batch = 0;
     bool dirty = false;
@@ -139,7 +140,7 @@ struct TIniFile::Impl {
     // Brings the lines to the file as it is now; inside a batch the lines are the truth.
     void Refresh()
     {
-        if (batch > 0 && loaded) return;
+        if ((batch > 0 || inMemory) && loaded) return;
         const Stamp now = StampOf(path);
         tooLarge = now.exists && now.size > kMaxFileSize;
         if (!now.exists || tooLarge) {
@@ -166,6 +167,10 @@ struct TIniFile::Impl {
         }
         dirty = false;
         const QByteArray bytes = Serialize();
+        if (inMemory) {
+            raw = bytes;
+            return;
+        }
         if (WriteFile(bytes)) {
             // what the file holds now: characters outside the code page became '?'
             raw.clear();
@@ -285,6 +290,21 @@ TIniFile::~TIniFile()
         d->batch = 1;
         EndBatch();
     }
+}
+
+std::unique_ptr<TIniFile> TIniFile::FromBytes(const QByteArray& contents)
+{
+    auto ini = std::make_unique<TIniFile>(QString());
+    ini->d->inMemory = true;
+    ini->d->tooLarge = std::uintmax_t(contents.size()) > kMaxFileSize;
+    ini->d->Load(Stamp{}, ini->d->tooLarge ? QByteArray() : contents);
+    return ini;
+}
+
+QByteArray TIniFile::Bytes() const
+{
+    d->Refresh();
+    return d->raw;
 }
 
 QString TIniFile::FileName() const { return d->fileName; }

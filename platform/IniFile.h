@@ -22,6 +22,11 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
+    // A file held in memory only, starting from `contents`: reads and writes act on it
+    // as on a file, nothing reaches the disk. Readers of outside files take this form
+    // so that they can be fed bytes directly.
+    static std::unique_ptr<TIniFile> FromBytes(const QByteArray& contents);
+    QByteArray Bytes() const;  // what the file holds now
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;

@@ -156,6 +156,13 @@ TEST_F(FormatsTest, DatesFollowTheShortFormatAndSeparator)
     EXPECT_EQ(DateToStr(QDate(2024, 3, 7)), "3/7/24");
     ASSERT_TRUE(TryStrToDate("12/31/1999", d));
     EXPECT_EQ(d, QDate(1999, 12, 31));
+
+    // a month name (the C locale's "d MMM yyyy") would be written but never read back
+    formats::SetShortDateFormat("d/MMM/yyyy");
+    formats::SetDateSeparator('.');
+    EXPECT_EQ(DateToStr(QDate(2026, 12, 18)), "18.12.2026");
+    ASSERT_TRUE(TryStrToDate(DateToStr(QDate(2026, 12, 18)), d));
+    EXPECT_EQ(d, QDate(2026, 12, 18));
 }
 
 } // namespace

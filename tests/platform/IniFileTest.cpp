@@ -231,3 +231,17 @@ TEST_F(IniFileTest, BatchedWritesGiveTheSameBytes)
 }
 
 } // namespace
+
+TEST(IniFile, AFileInMemoryReadsAndWritesWithoutADisk)
+{
+    const QByteArray bytes("[A]\r\nk = v\r\n; note\r\n");
+    const auto ini = TIniFile::FromBytes(bytes);
+    EXPECT_EQ(ini->ReadString("a", "K", ""), "v");
+    EXPECT_EQ(ini->Bytes(), bytes);
+    ini->WriteString("B", "x", "1");
+    EXPECT_EQ(ini->Bytes(), QByteArray("[A]\r\nk = v\r\n; note\r\n\r\n[B]\r\nx=1\r\n"));
+    ini->EraseSection("A");
+    EXPECT_EQ(ini->ReadSections(), QStringList({"B"}));
+    EXPECT_TRUE(ini->FileName().isEmpty());
+    EXPECT_TRUE(TIniFile::FromBytes(QByteArray(65 << 20, 'x'))->ReadSections().isEmpty());
+}

@@ -1,0 +1,370 @@
+// The transducer editor driven as a user drives it: cells edited in the grids, rows
+// and points selected, buttons pressed, questions answered by the scripted dialogs.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include "platform/ComboBox.h"
+#include "tests/common/FakeDialogs.h"
+#include "tests/common/WindowFixture.h"
+#include "tests/transducers/AfcFiles.h"
+#include "transducers/Editor.h"
+#include "transducers/StringGrid.h"
+
+namespace {
+
+const QString kError = QStringLiteral("ОШИБКА\n\n ");
+const QString kProbeDescription = QStringLiteral(
+    "Тип: ДП-10\nЗав.№: 1\nДата ОП/ОК: 14.03.2026\nПримечание: пробник");
+
+class Editor : public ::testing::Test {
+protected:
+    void SetUp() override { Dialogs().Reset(); }
+    void TearDown() override { delete ed; }
+
+    static FakeDialogs& Dialogs() { return FakeDialogs::Instance(); }
+
+    void Open(const QString& afc)
+    {
+        if (!afc.isNull()) WriteAfc(Path(), afc);
+        w.Show();
+        w->btACH->click();
+        ed = frmACH;
+        ASSERT_TRUE(ed);
+    }
+    QString Path() const { return w.File("AFC.ini"); }
+    std::unique_ptr<TIniFile> Ini() const { return std::make_unique<TIniFile>(Path()); }
+
+    // Selects the cell as a click does, types the text into its editor and presses Enter.
+    static void EditCell(TStringGrid* grid, int col, int row, const QString& text)
+    {
+        grid->setCurrentCell(row, col);
+        grid->editItem(grid->item(row, col));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr);
+        editor->setText(text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+    }
+    static QStringList MessageTexts()
+    {
+        QStringList texts;
+        for (const ShownMessage& m : Dialogs().Messages()) texts << m.Text;
+        return texts;
+    }
+    void CloseWindow()
+    {
+        ed->Button2->click();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    DotLocale locale;
+    WindowFixture w{NoDemoData, false};
+    QPointer<TfrmACH> ed;
+};
+
+} // namespace
+
+TEST_F(Editor, AMissingFileShowsAnEmptyListAndClosingWritesNothing)
+{
+    Open(QString());
+    EXPECT_EQ(ed->sgPP->RowCount(), 0);
+    EXPECT_FALSE(ed->sgPP->isEnabled());
+    EXPECT_FALSE(ed->bt_ppMin->isEnabled());
+    EXPECT_TRUE(ed->bt_ppPlus->isEnabled());
+    WriteAfc(Path(), kTwoProbes);  // appears behind the editor's back
+    CloseWindow();
+    ASSERT_TRUE(ed) << "an empty editor is only hidden";
+    EXPECT_FALSE(ed->isVisible());
+    EXPECT_EQ(w->cbACH1->count(), 1) << "no rebuild of the main window's selectors";
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes));
+    EXPECT_TRUE(Dialogs().Questions().isEmpty());
+}
+
+TEST_F(Editor, ShowingListsTheTransducersAndSelectingOneShowsItsResponse)
+{
+    Open(QString(kTwoProbes).replace("2=Нет", "2=ТТ_7"));
+    ASSERT_EQ(ed->sgPP->RowCount(), 2);
+    EXPECT_EQ(ed->sgPP->Cell(3, 1), "датчик");
+    ASSERT_EQ(ed->sgACH->RowCount(), 2);
+    EXPECT_EQ(ed->sgACH->Cell(1, 0), "-3");
+    EXPECT_EQ(ed->cbACH->ItemIndex(), 0);
+    EXPECT_TRUE(ed->bt_achMin->isEnabled());
+    EXPECT_EQ(ed->btACH[0]->text(), "Нет");
+    EXPECT_EQ(ed->btACH[1]->text(), "ТТ_7");
+
+    ed->sgPP->setCurrentCell(1, 0);
+    EXPECT_TRUE(Dialogs().Questions().isEmpty()) << "nothing changed, nothing asked";
+    ASSERT_EQ(ed->sgACH->RowCount(), 1);
+    EXPECT_EQ(ed->sgACH->Cell(1, 0), "10");
+    EXPECT_EQ(ed->cbACH->ItemIndex(), 1);
+    EXPECT_FALSE(ed->bt_achMin->isEnabled());
+    EXPECT_FALSE(ed->ResponseChanged());
+}
+
+TEST_F(Editor, EveryCellCheckNamesItsColumnAndKeepsTheCell)
+{
+    Open(kTwoProbes);
+    const struct {
+        bool response;
+        int col;
+        const char* text;
+        QString message;  // empty: accepted
+    } cases[] = {
+        {false, 1, "1 2", kError + "В поле [Зав.№] не должно быть пробелов"},
+        {false, 0, "ДП\t10", kError + "В поле [Тип] не должно быть пробелов"},
+        {false, 3, "", kError + "Поле [Примечание] не должно быть пустым"},
+        {false, 2, "32.13.2026", kError + "Зеачение в поле [Дата ОП/ОК] должно быть датой"},
+        {false, 2, "", kError + "Поле [Дата ОП/ОК] не должно быть пустым"},
+        {true, 0, "abc", kError + "Зеачение в поле [Частота кГц] должно быть числом"},
+        {true, 1, "", kError + "Поле [Уровень] не должно быть пустым"},
+        {true, 1, "1.2.3", kError + "Зеачение в поле [Уровень] должно быть числом"},
+        {false, 0, "ДП-11", QString()},
+        {true, 1, "-2,5", QString()},
+    };
+    for (const auto& c : cases) {
+        Dialogs().Reset();
+        TStringGrid* grid = c.response ? ed->sgACH : ed->sgPP;
+        EditCell(grid, c.col, 0, c.text);
+        EXPECT_EQ(MessageTexts(), c.message.isEmpty() ? QStringList() : QStringList{c.message}) << c.text;
+        EXPECT_EQ(grid->Cell(c.col, 0), c.text) << "the cell keeps what was typed";
+        EXPECT_EQ(grid->Row(), 0);
+        EXPECT_EQ(grid->Col(), c.col);
+    }
+    EXPECT_TRUE(ed->DataChanged());
+    EXPECT_TRUE(ed->ResponseChanged());
+}
+
+TEST_F(Editor, NumbersTakeADotUnderACommaLocaleAndDatesGetTheLocalesSeparator)
+{
+    formats::SetDecimalSeparator(',');
+    Open(kTwoProbes);
+    EditCell(ed->sgACH, 0, 0, "1.5");
+    EXPECT_TRUE(Dialogs().Messages().empty());
+    EXPECT_EQ(ed->sgACH->Cell(0, 0), "1.5");
+    EditCell(ed->sgACH, 0, 0, "1.5.1");
+    EXPECT_EQ(MessageTexts(), QStringList{kError + "Зеачение в поле [Частота кГц] должно быть числом"});
+
+    EditCell(ed->sgPP, 2, 0, "5/4/2026");
+    EXPECT_EQ(ed->sgPP->Cell(2, 0), "05.04.2026");
+    EditCell(ed->sgPP, 2, 0, "6-7-2025");
+    EXPECT_EQ(ed->sgPP->Cell(2, 0), "06.07.2025");
+}
+
+TEST_F(Editor, RenamingAndLeavingTheRowMovesTheTransducerToItsNewKey)
+{
+    Open(QString(kTwoProbes).replace("1=Нет", "1=ДП-10_1"));
+    EditCell(ed->sgPP, 0, 0, "ДП-11");
+    ed->sgPP->setCurrentCell(1, 0);
+    ASSERT_EQ(Dialogs().Questions(),
+              QStringList{"ВНИМАНИЕ!\n\nВ учетные данные первичного преобразователя\n" + kProbeDescription +
+                          "\n\nбыли внесены изменения.\nСохранить?"});
+    const auto ini = Ini();
+    EXPECT_FALSE(ini->SectionExists("ДП-10_1"));
+    EXPECT_EQ(ini->ReadSection("ДП-11_1"),
+              QStringList({"Type", "SN", "Date", "Comment", "db", "f1", "a1", "f2", "a2"}));
+    EXPECT_EQ(ini->ReadString("ДП-11_1", "a2", ""), "-1");
+    EXPECT_EQ(ed->btACH[0]->text(), "ДП-11_1");
+    EXPECT_EQ(ed->sgACH->Cell(1, 0), "10") << "the row moved to shows its own response";
+    EXPECT_FALSE(ed->DataChanged());
+}
+
+TEST_F(Editor, CancelOnLeavingARowDiscardsItsEdits)
+{
+    Open(kTwoProbes);
+    EditCell(ed->sgACH, 1, 1, "-7");
+    Dialogs().AnswerQuestions({false});
+    ed->sgPP->setCurrentCell(1, 0);
+    ASSERT_EQ(Dialogs().Questions().size(), 1);
+    EXPECT_TRUE(Dialogs().Questions()[0].startsWith("ВНИМАНИЕ!\n\nВ АЧХ первичного преобразователя\n"));
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes));
+    ed->sgPP->setCurrentCell(0, 0);
+    EXPECT_EQ(ed->sgACH->Cell(1, 1), "-1");
+    EXPECT_EQ(Dialogs().Questions().size(), 1);
+}
+
+TEST_F(Editor, ABadCellKeepsTheUserOnItsRowWithOneMessage)
+{
+    Open(kTwoProbes);
+    EditCell(ed->sgPP, 1, 0, "1 2");
+    ed->sgPP->setCurrentCell(1, 0);
+    EXPECT_EQ(ed->sgPP->Row(), 0);
+    EXPECT_EQ(Dialogs().Messages().size(), 1u) << "the refused cell is not reported twice";
+
+    EditCell(ed->sgACH, 0, 0, "x");
+    ed->sgACH->setCurrentCell(1, 1);
+    EXPECT_EQ(ed->sgACH->Row(), 0);
+    EXPECT_EQ(Dialogs().Messages().size(), 2u);
+
+    CloseWindow();
+    EXPECT_TRUE(ed && ed->isVisible()) << "a failed check keeps the window open";
+    EXPECT_EQ(Dialogs().Messages().size(), 3u);
+    EXPECT_TRUE(Dialogs().Questions().isEmpty());
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes));
+}
+
+TEST_F(Editor, ATransducerWithTheSameKeyAsksToReplace)
+{
+    Open(kTwoProbes);
+    ed->sgPP->setCurrentCell(1, 0);
+    EditCell(ed->sgPP, 0, 1, "ДП-10");
+    EditCell(ed->sgPP, 1, 1, "1");
+    Dialogs().AnswerQuestions({true, false});
+    ed->sgPP->setCurrentCell(0, 0);
+    ASSERT_EQ(Dialogs().Questions().size(), 2);
+    EXPECT_EQ(Dialogs().Questions()[1],
+              "ВНИМАНИЕ!\n\nПервичный преобразователь\nДП-10_1\n\nуже существует.\nЗаменить?");
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes)) << "refused: nothing written";
+    EXPECT_EQ(ed->sgPP->Cell(0, 1), "ТТ") << "and the edits are discarded";
+}
+
+TEST_F(Editor, DeletingTheOnlyPointAndLeavingAsksToSaveTheResponse)
+{
+    Open(kTwoProbes);
+    ed->bt_achMin->click();
+    EXPECT_EQ(ed->sgACH->RowCount(), 1);
+    ed->bt_achMin->click();  // the only point left
+    EXPECT_EQ(ed->sgACH->RowCount(), 0);
+    EXPECT_FALSE(ed->sgACH->isEnabled());
+    EXPECT_FALSE(ed->bt_achMin->isEnabled());
+    EXPECT_TRUE(ed->bt_achPlus->isEnabled());
+    ed->sgPP->setCurrentCell(1, 0);
+    ASSERT_EQ(Dialogs().Questions().size(), 1);
+    EXPECT_TRUE(Dialogs().Questions()[0].startsWith("ВНИМАНИЕ!\n\nВ АЧХ первичного преобразователя\n"));
+    const auto ini = Ini();
+    EXPECT_EQ(ini->ReadSection("ДП-10_1"), QStringList({"Type", "SN", "Date", "Comment", "db"}));
+}
+
+TEST_F(Editor, AChannelAssignedInTheEditorIsWrittenOnClosingWithOk)
+{
+    Open(kTwoProbes);
+    ed->btACH[1]->click();
+    EXPECT_EQ(ed->btACH[1]->text(), "ДП-10_1");
+    ed->btACH[0]->click();
+    ed->btACH[0]->click();  // a second press takes it back
+    EXPECT_EQ(ed->btACH[0]->text(), "Нет");
+    CloseWindow();
+    EXPECT_EQ(Dialogs().Questions(), QStringList{"ВНИМАНИЕ!\n\nБыли внесены изменения.\nСохранить?"});
+    const auto ini = Ini();
+    EXPECT_EQ(ini->ReadString("INIT", "2", ""), "ДП-10_1");
+    EXPECT_EQ(ini->ReadString("INIT", "1", ""), "Нет");
+    EXPECT_FALSE(ed) << "closed with a list, the editor is destroyed";
+    EXPECT_EQ(w->cbACH2->Selected(), "ДП-10_1") << "after the main window's rebuild";
+    EXPECT_EQ(w->AfcCurve[1], (std::vector<float>{1000, -3, 3000, -1}));
+}
+
+TEST_F(Editor, CancelOnClosingWritesNothing)
+{
+    Open(kTwoProbes);
+    ed->btACH[2]->click();
+    EditCell(ed->sgACH, 1, 0, "-4");
+    Dialogs().AnswerQuestions({false});
+    CloseWindow();
+    EXPECT_FALSE(ed);
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes));
+    EXPECT_EQ(w->cbACH3->Selected(), "Нет");
+}
+
+TEST_F(Editor, ANewProbeWithThreePointsCorrectsTheChannelItIsAssignedTo)
+{
+    Open(QString());
+    ed->bt_ppPlus->click();
+    ASSERT_EQ(ed->sgPP->RowCount(), 1);
+    const char* cells[] = {"Щуп", "5", "01.01.2026", "новый"};
+    for (int c = 0; c < 4; ++c) EditCell(ed->sgPP, c, 0, cells[c]);
+    const char* points[][2] = {{"1", "-3"}, {"2", "-2"}, {"3", "-1"}};
+    for (int p = 0; p < 3; ++p) {
+        ed->bt_achPlus->click();
+        EditCell(ed->sgACH, 0, p, points[p][0]);
+        EditCell(ed->sgACH, 1, p, points[p][1]);
+    }
+    ed->btACH[0]->click();
+    CloseWindow();
+    EXPECT_TRUE(Dialogs().Messages().empty()) << MessageTexts().join('|').toStdString();
+    EXPECT_EQ(w->cbACH1->Selected(), "Щуп_5");
+    EXPECT_EQ(w->AfcCurve[0], (std::vector<float>{1000, -3, 2000, -2, 3000, -1}));
+    EXPECT_EQ(Ini()->ReadSections(), QStringList({"Щуп_5", "INIT"}));
+}
+
+TEST_F(Editor, ANewTransducerIsSavedOnLeavingWithoutTheQuestion)
+{
+    Open(kTwoProbes);
+    ed->bt_ppPlus->click();
+    ASSERT_EQ(ed->sgPP->Row(), 2);
+    const char* cells[] = {"Щуп", "5", "01.01.2026", "новый"};
+    for (int c = 0; c < 4; ++c) EditCell(ed->sgPP, c, 2, cells[c]);
+    ed->sgPP->setCurrentCell(0, 0);
+    EXPECT_TRUE(Dialogs().Questions().isEmpty());
+    EXPECT_EQ(Ini()->ReadString("Щуп_5", "Comment", ""), "новый");
+    EXPECT_EQ(ed->sgPP->RowCount(), 3) << "reloaded from the file";
+}
+
+TEST_F(Editor, DeletingATransducerErasesItAndItsChannelButtons)
+{
+    Open(QString(kTwoProbes).replace("1=Нет", "1=ДП-10_1"));
+    Dialogs().AnswerQuestions({false});
+    ed->bt_ppMin->click();
+    EXPECT_EQ(ed->sgPP->RowCount(), 2) << "Cancel keeps it";
+    ed->bt_ppMin->click();
+    EXPECT_EQ(Dialogs().Questions()[1],
+              "ВНИМАНИЕ!\n\nПервичный преобразователь\n" + kProbeDescription + "\n\nбудет удален!!!");
+    EXPECT_FALSE(Ini()->SectionExists("ДП-10_1"));
+    EXPECT_EQ(ed->btACH[0]->text(), "Нет");
+    ASSERT_EQ(ed->sgPP->RowCount(), 1);
+    EXPECT_EQ(ed->sgACH->Cell(1, 0), "10") << "the remaining row is selected with its response";
+
+    ed->bt_ppMin->click();
+    EXPECT_EQ(ed->sgPP->RowCount(), 0);
+    EXPECT_FALSE(ed->sgPP->isEnabled());
+    EXPECT_FALSE(ed->bt_achPlus->isEnabled());
+    EXPECT_EQ(Ini()->ReadSections(), QStringList({"INIT"}));
+}
+
+TEST_F(Editor, InsertButtonsPutTheNewEntryBeforeTheSelectedOne)
+{
+    Open(kTwoProbes);
+    ed->sgACH->setCurrentCell(1, 0);
+    ed->bt_achEdit->click();
+    ASSERT_EQ(ed->sgACH->RowCount(), 3);
+    EXPECT_EQ(ed->sgACH->Row(), 1);
+    EXPECT_EQ(ed->sgACH->Cell(0, 1), "");
+    EXPECT_EQ(ed->sgACH->Cell(0, 2), "3");
+    EXPECT_TRUE(ed->ResponseChanged());
+
+    ed->sgPP->setCurrentCell(1, 0);  // OK to the question: the edited response is saved first
+    Dialogs().Reset();
+    ed->bt_ppEdit->click();
+    ASSERT_EQ(ed->sgPP->RowCount(), 3);
+    EXPECT_EQ(ed->sgPP->Row(), 1);
+    EXPECT_EQ(ed->sgPP->Cell(0, 1), "");
+    EXPECT_EQ(ed->sgPP->Cell(0, 2), "ТТ");
+    EXPECT_EQ(ed->sgACH->RowCount(), 0);
+    EXPECT_TRUE(Dialogs().Questions().isEmpty());
+    EXPECT_EQ(Ini()->ReadSections(), QStringList({"INIT", "ДП-10_1", "ТТ_7"}))
+        << "the selected transducer is saved, and so moves to the end";
+}
+
+TEST_F(Editor, AResponseWithoutAUnitAsksBeforeItIsSaved)
+{
+    Open("[q_1]\nType=q\nSN=1\nDate=01.01.2026\nComment=x\nf1=1\na1=2\n[w_2]\nType=w\nSN=2\nDate=01.01.2026\nComment=y\n");
+    EXPECT_EQ(ed->cbACH->ItemIndex(), -1);
+    EditCell(ed->sgACH, 1, 0, "3");
+    Dialogs().AnswerQuestions({true, false});
+    ed->sgPP->setCurrentCell(1, 0);
+    ASSERT_EQ(Dialogs().Questions().size(), 2);
+    EXPECT_EQ(Dialogs().Questions()[1], "ВНИМАНИЕ!\n\nДля АЧХ первичного преобразователя\nq_1\n\n"
+                                        "не задана единица измерения уровня.\nПродолжить?");
+    EXPECT_EQ(Ini()->ReadString("q_1", "a1", ""), "2");
+
+    ed->sgPP->setCurrentCell(0, 0);
+    ed->cbACH->SetItemIndex(1);
+    EXPECT_TRUE(ed->ResponseChanged());
+    ed->sgPP->setCurrentCell(1, 0);
+    EXPECT_EQ(Ini()->ReadInteger("q_1", "db", -1), 1);
+}

@@ -1,0 +1,60 @@
+// The transducer database AFC.ini: one section per probe or sensor, named by its key
+// (type + "_" + serial number), and the section "INIT" with the channel assignment.
+//
+// Folder transducers/: the database, the editor window TfrmACH, its response plot and
+// the main window's side (channel selectors, correction curves). May include app/,
+// platform/ and Qt; nothing outside the window's folders includes it.
+//
+// Every access goes through TIniFile one key at a time, so each write reaches the file
+// at once. The readers take a TIniFile, which may be one held in memory.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TIniFile;
+
+namespace afc {
+
+inline const QString kFileName = QStringLiteral("AFC.ini");
+inline const QString kInit = QStringLiteral("INIT");
+inline const QString kNone = QStringLiteral("Нет");
+inline constexpr int kChannels = 4;
+// A response longer than this is no measured response; the readers stop there, so
+// that a damaged file cannot keep them busy for minutes.
+inline constexpr int kMaxPoints = 4096;
+
+enum Unit { kNoUnit = -1, kDecibel = 0, kMillivolt = 1 };
+
+// The database next to the program.
+QString FilePath();
+QString Key(const QString& type, const QString& serial);
+
+struct Identity {
+    QString Type, SN, Date, Comment;
+};
+struct PointText {
+    QString F, A;  // kilohertz and level, as stored
+};
+struct Response {
+    int Unit = kNoUnit;
+    std::vector<PointText> Points;
+};
+
+// Section names in file order, "INIT", empty names and repeats left out.
+QStringList ListTransducers(const TIniFile& ini);
+Identity ReadIdentity(const TIniFile& ini, const QString& key);
+// "db" (or `defaultUnit`), then points 1, 2, ... while both "f" n and "a" n exist.
+Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit);
+// Writes the identity into the section of its key, and the response when given.
+void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response);
+// "INIT" key "1" .. "4"; a missing key reads as "Нет".
+QString ReadAssignment(const TIniFile& ini, int channel);
+void WriteAssignment(TIniFile& ini, int channel, const QString& key);
+
+// A stored number: empty text is 0, "." or "," as the decimal separator. False for a
+// text that is no finite number.
+bool ReadStoredNumber(const QString& text, double& value);
+
+} // namespace afc
