@@ -113,6 +113,13 @@ public:
     void onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar);
     void onScroll(TSignal* sig, QScrollBar* scrollBar);
 
+    // ---- spectrum transform and window (Fft.cpp, Window.cpp)
+    // The N = 2^m magnitudes of src's samples from offset (N from src's Count when m < 2)
+    // into dst, which becomes a spectrum of XStep = rate / N; returns N / 2, 0 when refused.
+    int32_t Spectrum(TSignal* dst, TSignal* src, int m, int32_t offset);
+    // Hann window (peak 2) on n samples, into dst; both absent releases the table.
+    void HannWindow(TSignal* dst, TSignal* src, int32_t n);
+
     // ---- scenes on the canvas: nested begin/end pairs share one painter.
     QPainter* BeginScene();
     void EndScene();
@@ -215,6 +222,10 @@ QString FormatWithPrefix(double x, int digits, bool trim);
 void TextRight(QPainter& canvas, int x, int y, const QString& text);
 double PixelToX(const TSignal* sig, int px);
 int32_t XToPixel(const TSignal* sig, double x);
+
+// ---- the in-place complex FFT of 2^m points, natural order, no scaling (Fft.cpp):
+// sign -1 the forward transform, +1 the one with the positive exponent.
+void FFT(int m, float* re, float* im, int sign);
 
 // ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);
