@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "acquisition/AutoRange.h"
+#include "acquisition/Processing.h"
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
 #include "controls/Enabling.h"
@@ -201,10 +202,12 @@ void TfrmOsc::btRunClick(QObject* Sender)
             return;
         }
         LayoutChannel(*this, i);
+        if (running) ProcessChannel(*this, i);
     }
     MathReset = false;
 
     btScaleXMouseDown(nullptr, Qt::MiddleButton);
+    tbTrigChange(tbTrig);
     WriteTimings(*this, Sender, running, t0, receive);
     Rescale = false;
     Active = true;

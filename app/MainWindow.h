@@ -184,6 +184,17 @@ public:
     void AllEnabledClick(bool enable);
     void StopEnabledClick(bool idle);
 
+    // ---- band, spectrum mode, math, continuous run, interface (controls/Modes.cpp)
+    void cbBandChange();
+    void cb_SpecChange();
+    void cbMathChange();
+    void cbContSwitch();
+    void rgIfaceChange();
+    // ---- trigger (controls/Trigger.cpp)
+    void tbTrigChange(QObject* Sender);
+    void btTrigClick();
+    void swTrigChange();
+
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;
     // Binds a record to the plot: the whole image, its marker and drag lines.
