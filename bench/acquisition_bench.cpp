@@ -40,7 +40,8 @@ std::unique_ptr<TfrmOsc> StartedWindow()
     return form;
 }
 
-void BM_AcquisitionPass(benchmark::State& state)
+// spectrumMode: the entry of the spectrum selector the pass runs in.
+void RunPasses(benchmark::State& state, int spectrumMode)
 {
     QTemporaryDir dir;
     if (dir.isValid()) SetProgramDir(dir.path());
@@ -53,6 +54,7 @@ void BM_AcquisitionPass(benchmark::State& state)
         state.SkipWithError("the demo instrument did not start with two channels");
         return;
     }
+    form->cb_Spec->SetItemIndex(spectrumMode);
     double totalMs = 0;
     for (auto _ : state) {
         const double t0 = ElapsedMs();
@@ -66,6 +68,12 @@ void BM_AcquisitionPass(benchmark::State& state)
     frmOsc = nullptr;
 }
 
+void BM_AcquisitionPass(benchmark::State& state) { RunPasses(state, 0); }
+
+// The same with the computer spectrum of both channels.
+void BM_AcquisitionPassFft(benchmark::State& state) { RunPasses(state, 2); }
+
 } // namespace
 
 BENCHMARK(BM_AcquisitionPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcquisitionPassFft)->Unit(benchmark::kMillisecond);
