@@ -55,6 +55,10 @@ void RunPasses(benchmark::State& state, int spectrumMode)
         return;
     }
     form->cb_Spec->SetItemIndex(spectrumMode);
+    if (form->SpecMode != spectrumMode) {
+        state.SkipWithError("the spectrum selector did not take the mode");
+        return;
+    }
     double totalMs = 0;
     for (auto _ : state) {
         const double t0 = ElapsedMs();
