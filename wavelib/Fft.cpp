@@ -26,29 +26,40 @@ struct TPlanData {
     std::vector<float> PostCos, PostSin;
 };
 
-void AddStageTwiddles(std::vector<float>& tw, int n)
+void AddStageTwiddles(std::vector<float>& tw, int n, int radix)
 {
-    const int m = n / 4;
+    const int m = n / radix;
     const double theta = 2 * std::numbers::pi / n;
-    for (int k = 1; k <= 3; ++k) {
-        for (int p = 0; p < m; ++p) tw.push_back(static_cast<float>(std::cos(k * p * theta)));
-        for (int p = 0; p < m; ++p) tw.push_back(static_cast<float>(-std::sin(k * p * theta)));
+    for (int k = 1; k < radix; ++k) {
+        for (int p = 0; p < m; ++p) tw.push_back(static_cast<float>(std::cos(double(k * p) * theta)));
+        for (int p = 0; p < m; ++p) tw.push_back(static_cast<float>(-std::sin(double(k * p) * theta)));
     }
+}
+
+// Radix 8 saves passes over the data, but its sixteen streams per butterfly stall once
+// the runs grow long; measured here it pays for strides 16 to 512 only. The first two
+// steps' runs are too short for it. A radix-2 step ends an odd power of two.
+int RadixOf(int n, int s)
+{
+    if (n >= 8 && s >= 16 && s < 1024) return 8;
+    return n >= 4 ? 4 : 2;
 }
 
 std::unique_ptr<TPlanData> BuildPlan(int log2)
 {
     auto d = std::make_unique<TPlanData>();
     const int size = 1 << log2;
-    // Radix-4 steps while four or more points remain, a radix-2 step for an odd power.
-    std::vector<std::pair<int, size_t>> steps;  // (n, offset in Twiddles)
-    for (int n = size, s = 1; n > 1; s *= (n >= 4 ? 4 : 2), n /= (n >= 4 ? 4 : 2)) {
-        d->Stages.push_back({n, s, nullptr});
-        steps.push_back({n, d->Twiddles.size()});
-        if (n >= 4) AddStageTwiddles(d->Twiddles, n);
+    std::vector<size_t> offsets;
+    for (int n = size, s = 1; n > 1;) {
+        const int radix = RadixOf(n, s);
+        d->Stages.push_back({n, s, radix, nullptr});
+        offsets.push_back(d->Twiddles.size());
+        if (radix > 2) AddStageTwiddles(d->Twiddles, n, radix);
+        s *= radix;
+        n /= radix;
     }
-    for (size_t k = 0; k < steps.size(); ++k)
-        d->Stages[k].w = d->Stages[k].n >= 4 ? d->Twiddles.data() + steps[k].second : nullptr;
+    for (size_t k = 0; k < offsets.size(); ++k)
+        if (d->Stages[k].radix > 2) d->Stages[k].w = d->Twiddles.data() + offsets[k];
     d->PostCos.resize(size + 1);
     d->PostSin.resize(size + 1);
     for (int k = 0; k <= size; ++k) {

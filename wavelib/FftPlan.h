@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
-// One radix-4 (or final radix-2) step of the autosort transform: sub-length n, stride s.
-// w holds the stage's twiddles as six arrays of n / 4 floats: w1 re, w1 im, w2 re,
-// w2 im, w3 re, w3 im, with w = exp(-2 pi i / n), all computed in double.
+// One radix-2, -4 or -8 step of the autosort transform: sub-length n, stride s. w holds
+// the stage's twiddles as 2 (radix - 1) arrays of n / radix floats: w^1 re, w^1 im,
+// w^2 re, ... with w = exp(-2 pi i / n), all computed in double; none for radix 2.
 struct TFftStage {
     int32_t n = 0;
     int32_t s = 0;
+    int32_t radix = 4;
     const float* w = nullptr;
 };
 
