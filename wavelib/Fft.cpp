@@ -60,9 +60,9 @@ std::unique_ptr<TPlanData> BuildPlan(int log2)
     }
     for (size_t k = 0; k < offsets.size(); ++k)
         if (d->Stages[k].radix > 2) d->Stages[k].w = d->Twiddles.data() + offsets[k];
-    d->PostCos.resize(size + 1);
-    d->PostSin.resize(size + 1);
-    for (int k = 0; k <= size; ++k) {
+    d->PostCos.resize(size / 2 + 1);
+    d->PostSin.resize(size / 2 + 1);
+    for (int k = 0; k <= size / 2; ++k) {
         d->PostCos[k] = static_cast<float>(std::cos(std::numbers::pi * k / size));
         d->PostSin[k] = static_cast<float>(std::sin(std::numbers::pi * k / size));
     }

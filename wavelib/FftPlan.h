@@ -18,8 +18,8 @@ struct TFftStage {
 };
 
 // A complex forward transform of Size points, plus the twiddles that turn it into the
-// transform of 2 * Size real points: postCos / postSin [k] = cos / sin (pi k / Size),
-// k = 0 .. Size.
+// transform of 2 * Size real points: PostCos / PostSin [k] = cos / sin (pi k / Size),
+// k = 0 .. Size / 2.
 struct TFftPlan {
     int32_t Log2 = 0;
     int32_t Size = 1;
