@@ -10,6 +10,7 @@
 
 #include "acquisition/AutoRange.h"
 #include "acquisition/MeasureReadout.h"
+#include "acquisition/Processing.h"
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
 #include "controls/Enabling.h"
@@ -202,6 +203,7 @@ void TfrmOsc::btRunClick(QObject* Sender)
             return;
         }
         LayoutChannel(*this, i);
+        if (running) ProcessChannel(*this, i);
         // The pass has rewritten the channel's samples: their summaries are stale.
         MarkChanged(SigT[i]);
         MarkChanged(SigF[i]);
@@ -212,6 +214,7 @@ void TfrmOsc::btRunClick(QObject* Sender)
     MathReset = false;
 
     btScaleXMouseDown(nullptr, Qt::MiddleButton);
+    tbTrigChange(tbTrig);
     WriteMeasurements(*this);
     WriteTimings(*this, Sender, running, t0, receive);
     Rescale = false;

@@ -19,6 +19,7 @@
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
 #include "platform/Line.h"
+#include "platform/RadioGroup.h"
 #include "platform/StepButton.h"
 #include "platform/Timer.h"
 
@@ -275,4 +276,13 @@ void TfrmOsc::ConnectHandlers()
         connect(box, &TComboBox::Change, this, [this, box] { cbACH1Change(box); });
     connect(swACH, &QCheckBox::toggled, this, [this] { swACHSwitch(); });
     connect(btACH, &QPushButton::clicked, this, [this] { btACHClick(); });
+    // Selectors and the trigger
+    connect(cbBand, &TComboBox::Change, this, [this] { cbBandChange(); });
+    connect(cb_Spec, &TComboBox::Change, this, [this] { cb_SpecChange(); });
+    connect(cbMath, &TComboBox::Change, this, [this] { cbMathChange(); });
+    connect(cbCont, &QCheckBox::toggled, this, [this] { cbContSwitch(); });
+    connect(rgIface, &TRadioGroup::Change, this, [this] { rgIfaceChange(); });
+    connect(tbTrig, &QSlider::valueChanged, this, [this] { tbTrigChange(tbTrig); });
+    connect(btTrig, &QPushButton::clicked, this, [this] { btTrigClick(); });
+    connect(swTrig, &QCheckBox::toggled, this, [this] { swTrigChange(); });
 }

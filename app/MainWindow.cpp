@@ -221,6 +221,7 @@ void TfrmOsc::FormDestroy()
     MemT.fill(nullptr);
     MemF.fill(nullptr);
     SigFFT = nullptr;
+    if (WaveData) WaveData->HannWindow(nullptr, nullptr, 0);  // the window table goes too
     WaveData.reset();
     SaveSettings(*this, ExeDir + kSettingsFile, this);
 }

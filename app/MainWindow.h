@@ -238,6 +238,16 @@ public:
     void swACHSwitch();
     void btACHClick();
     bool AfcLoading = false;             // set while btLoadACHClick rebuilds the selectors
+    // ---- band, spectrum mode, math, continuous run, interface (controls/Modes.cpp)
+    void cbBandChange();
+    void cb_SpecChange();
+    void cbMathChange();
+    void cbContSwitch();
+    void rgIfaceChange();
+    // ---- trigger (controls/Trigger.cpp)
+    void tbTrigChange(QObject* Sender);
+    void btTrigClick();
+    void swTrigChange();
 
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;

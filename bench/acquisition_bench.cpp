@@ -4,7 +4,8 @@
 // cache is written, as the rest of a desktop does, so the pass does not run all in warm
 // cache. The counter "of_interval" relates a pass to the 25 ms of the shortest
 // run-timer interval; a ratio well below 1 leaves the timer room. The same pass without
-// the repaint is reported beside it, with the ratio of the two.
+// the repaint is reported beside it, with the ratio of the two, and the pass in the
+// computer-spectrum mode after them.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -59,7 +60,8 @@ struct PassBench {
     QTemporaryDir dir;
     std::unique_ptr<TfrmOsc> form;
 
-    bool Start(benchmark::State& state)
+    // spectrumMode: the entry of the spectrum selector the passes run in.
+    bool Start(benchmark::State& state, int spectrumMode)
     {
         if (dir.isValid()) SetProgramDir(dir.path());
         if (!dir.isValid() || !LinkRecordedFrames(dir)) {
@@ -69,6 +71,11 @@ struct PassBench {
         form = StartedWindow();
         if (form->SelKan != 0 || !form->KanOn[0] || !form->KanOn[1]) {
             state.SkipWithError("the demo instrument did not start with two channels");
+            return false;
+        }
+        form->cb_Spec->SetItemIndex(spectrumMode);
+        if (form->SpecMode != spectrumMode) {
+            state.SkipWithError("the spectrum selector did not take the mode");
             return false;
         }
         return true;
@@ -92,10 +99,10 @@ struct PassBench {
     }
 };
 
-double RunPasses(benchmark::State& state, bool repaint)
+double RunPasses(benchmark::State& state, bool repaint, int spectrumMode = 0)
 {
     PassBench bench;
-    if (!bench.Start(state)) return 0;
+    if (!bench.Start(state, spectrumMode)) return 0;
     double totalMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -125,7 +132,11 @@ void BM_AcquisitionPass(benchmark::State& state)
     if (NoRepaintMs() > 0) state.counters["x_norepaint"] = ms / NoRepaintMs();
 }
 
+// The same with the computer spectrum of both channels.
+void BM_AcquisitionPassFft(benchmark::State& state) { RunPasses(state, true, 2); }
+
 } // namespace
 
 BENCHMARK(BM_AcquisitionPassNoRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcquisitionPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcquisitionPassFft)->Unit(benchmark::kMillisecond);

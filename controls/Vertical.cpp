@@ -116,6 +116,7 @@ void TfrmOsc::btYUMouseDown(QObject* Sender, Qt::MouseButton Button)
     // Without a sender the automatic ranging has stored the channel's scale already.
     if (Sender) ScaleV[SelKan] = *stepped / 4;
     ShowInputRange(*this);
+    tbTrigChange(nullptr);
     ResumeRun(*this);
 }
 
@@ -136,6 +137,7 @@ void TfrmOsc::btYMouseDown(QObject* /*Sender*/, Qt::MouseButton Button)
         return;
     }
     ShowSpectrumSpan(*this);
+    tbTrigChange(nullptr);
     ResumeRun(*this);
 }
 

@@ -138,6 +138,13 @@ public:
     // Scrolls by a tenth of the view per notch (> 0 towards the start); false at the end.
     bool onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar);
 
+    // ---- spectrum transform and window (Fft.cpp, Window.cpp)
+    // The N = 2^m magnitudes of src's samples from offset (N from src's Count when m < 2)
+    // into dst, which becomes a spectrum of XStep = rate / N; returns N / 2, 0 when refused.
+    int32_t Spectrum(TSignal* dst, TSignal* src, int m, int32_t offset);
+    // Hann window (peak 2) on n samples, into dst; both absent releases the table.
+    void HannWindow(TSignal* dst, TSignal* src, int32_t n);
+
     // ---- scenes on the canvas: nested begin/end pairs share one painter.
     QPainter* BeginScene();
     void EndScene();
@@ -260,6 +267,9 @@ double KernelHann(double x);
 // `linear` false: values in dB. delta: the line's offset in bins (towards p[+k] when
 // positive); err: how far the weaker neighbour is from a clean sinusoid's level.
 float PeakInterp(const float* p, int k, bool linear, bool hann, double& delta, float& err);
+// ---- the in-place complex FFT of 2^m points, natural order, no scaling (Fft.cpp):
+// sign -1 the forward transform, +1 the one with the positive exponent.
+void FFT(int m, float* re, float* im, int sign);
 
 // ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);

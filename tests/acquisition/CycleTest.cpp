@@ -1,6 +1,9 @@
 // The acquisition cycle on frames written by the tests.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +196,13 @@ TEST(Cycle, ComputerSpectrumShowsTheSpectrumRecordsAndPadsTheBuffer)
     EXPECT_GT(Height(w->SigF[0]), 0);
     EXPECT_EQ(w->FFTPad, 12);
     EXPECT_EQ(w->nCopy, 1000);
-    const float* fft = w->SigFFT->Data;
-    for (int k : {0, 11, 1024 - 12, 1023}) EXPECT_EQ(fft[k], 0.0f) << k;
+    // The frame centred in zeros, whatever the buffer held before: its windowed spectrum.
+    TWaveData ref;
+    TSignal* padded = ref.AddSignal(1024);
+    std::copy_n(w->SigT[0]->Data, 1000, padded->Data + 12);
+    ref.HannWindow(padded, padded, 1024);
+    ref.Spectrum(padded, padded, 10, 0);
+    ASSERT_EQ(w->SigF[0]->Count, 512);
+    for (int k = 0; k < 512; ++k)
+        ASSERT_FLOAT_EQ(w->SigF[0]->Data[k], 20 * std::log10(padded->Data[k] / 512) + 10) << k;
 }

@@ -1,0 +1,193 @@
+// The spectrum transform against FFTW measured in the same run: our HannWindow +
+// Spectrum on N float32 samples, as the acquisition pass calls them, and the same
+// window followed by an FFTW single-precision real-to-complex plan (made once with
+// FFTW_MEASURE before timing) and the same N magnitudes, the upper half mirrored.
+//
+// Counters: "x_fftw", our time over FFTW's; "rms_err", the rms error of the magnitudes
+// against a double-precision transform, relative to the peak magnitude.
+#include <benchmark/benchmark.h>
+#include <fftw3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <complex>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "wavelib/Engine.h"
+
+namespace {
+
+// A sine between bins over noise, like a bench signal.
+std::vector<float> Input(int n)
+{
+    std::vector<float> v(static_cast<size_t>(n));
+    uint32_t noise = 987654321u;
+    for (int i = 0; i < n; ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        const float jitter = 0.1f * (float(noise >> 8) / float(1 << 24) - 0.5f);
+        v[size_t(i)] = float(std::sin(2 * std::numbers::pi * 100.3 * i / n)) + jitter;
+    }
+    return v;
+}
+
+// The windowed input, by our window: both sides transform the same samples.
+std::vector<float> Windowed(int n)
+{
+    TWaveData engine;
+    TSignal* s = engine.AddSignal(n);
+    const std::vector<float> in = Input(n);
+    std::copy(in.begin(), in.end(), s->Data);
+    engine.HannWindow(s, s, n);
+    return {s->Data, s->Data + n};
+}
+
+// Magnitudes of the double-precision transform (iterative radix-2, exact twiddles).
+std::vector<double> ReferenceMagnitudes(const std::vector<float>& x)
+{
+    const size_t n = x.size();
+    std::vector<std::complex<double>> a(x.begin(), x.end());
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        std::vector<std::complex<double>> w(len / 2);
+        for (size_t k = 0; k < len / 2; ++k)
+            w[k] = std::polar(1.0, -2 * std::numbers::pi * double(k) / double(len));
+        for (size_t i = 0; i < n; i += len)
+            for (size_t k = 0; k < len / 2; ++k) {
+                const auto u = a[i + k], v = a[i + k + len / 2] * w[k];
+                a[i + k] = u + v;
+                a[i + k + len / 2] = u - v;
+            }
+    }
+    std::vector<double> mag(n);
+    for (size_t k = 0; k < n; ++k) mag[k] = std::abs(a[k]);
+    return mag;
+}
+
+double RmsError(const float* got, const std::vector<double>& ref)
+{
+    double peak = 0, sum = 0;
+    for (size_t k = 0; k < ref.size(); ++k) {
+        peak = std::max(peak, ref[k]);
+        sum += (got[k] - ref[k]) * (got[k] - ref[k]);
+    }
+    return std::sqrt(sum / double(ref.size())) / peak;
+}
+
+template <class F>
+double MedianNs(F&& run, int repeats = 31)
+{
+    std::vector<double> t;
+    for (int i = 0; i < repeats; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        run();
+        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
+    return t[size_t(repeats / 2)];
+}
+
+// FFTW's side: the plan and its buffers, made once per size for the whole run.
+struct TFftwSide {
+    int n;
+    TWaveData engine;
+    TSignal* work;
+    float* in;
+    fftwf_complex* out;
+    fftwf_plan plan;
+    std::vector<float> input;
+
+    explicit TFftwSide(int size) : n(size), input(Input(size))
+    {
+        work = engine.AddSignal(n);
+        in = fftwf_alloc_real(size_t(n));
+        out = fftwf_alloc_complex(size_t(n / 2 + 1));
+        plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+    }
+    ~TFftwSide()
+    {
+        fftwf_destroy_plan(plan);
+        fftwf_free(in);
+        fftwf_free(out);
+    }
+    void Run()
+    {
+        std::copy(input.begin(), input.end(), work->Data);
+        engine.HannWindow(work, work, n);
+        std::copy_n(work->Data, n, in);
+        fftwf_execute(plan);
+        float* mag = work->Data;
+        for (int k = 0; k <= n / 2; ++k)
+            mag[k] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]);
+        for (int k = 1; k < n / 2; ++k) mag[n - k] = mag[k];
+    }
+};
+
+TFftwSide& Fftw(int n)
+{
+    static std::map<int, std::unique_ptr<TFftwSide>> sides;
+    auto& side = sides[n];
+    if (!side) side = std::make_unique<TFftwSide>(n);
+    return *side;
+}
+
+struct TOurSide {
+    int n, m;
+    TWaveData engine;
+    TSignal* work;
+    std::vector<float> input;
+
+    explicit TOurSide(int size) : n(size), m(0), input(Input(size))
+    {
+        while ((1 << m) < n) ++m;
+        work = engine.AddSignal(n);
+        work->SampleRate = 1e6f;
+    }
+    void Run()
+    {
+        std::copy(input.begin(), input.end(), work->Data);
+        engine.HannWindow(work, work, n);
+        engine.Spectrum(work, work, m, 0);
+    }
+};
+
+void BM_Spectrum(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    TOurSide ours(n);
+    for (auto _ : state) {
+        ours.Run();
+        benchmark::DoNotOptimize(ours.work->Data);
+    }
+    TFftwSide& fftw = Fftw(n);
+    const double ratio = MedianNs([&] { ours.Run(); }) / MedianNs([&] { fftw.Run(); });
+    ours.Run();
+    state.counters["x_fftw"] = ratio;
+    state.counters["rms_err"] = RmsError(ours.work->Data, ReferenceMagnitudes(Windowed(n)));
+}
+
+void BM_FftwSpectrum(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    TFftwSide& fftw = Fftw(n);
+    for (auto _ : state) {
+        fftw.Run();
+        benchmark::DoNotOptimize(fftw.work->Data);
+    }
+    fftw.Run();
+    state.counters["x_fftw"] = 1.0;
+    state.counters["rms_err"] = RmsError(fftw.work->Data, ReferenceMagnitudes(Windowed(n)));
+}
+
+} // namespace
+
+BENCHMARK(BM_FftwSpectrum)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Spectrum)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
