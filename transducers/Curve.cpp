@@ -47,18 +47,4 @@ std::vector<float> BuildCurve(const Response& response)
     return curve;
 }
 
-float CurveLevelAt(const std::vector<float>& curve, double hz)
-{
-    const size_t n = curve.size() / 2;
-    if (n == 0) return 0;
-    if (hz <= curve[0]) return curve[1];
-    size_t i = 1;
-    while (i < n && curve[2 * i] < hz) ++i;
-    if (i == n) return curve[2 * n - 1];
-    const double f0 = curve[2 * i - 2], a0 = curve[2 * i - 1];
-    const double f1 = curve[2 * i], a1 = curve[2 * i + 1];
-    if (f1 == f0) return float(a1);
-    return float(a0 + (a1 - a0) * (hz - f0) / (f1 - f0));
-}
-
 } // namespace afc

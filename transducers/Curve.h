@@ -24,8 +24,4 @@ std::optional<CurvePoint> ToCurvePoint(const PointText& point, int unit);
 // damaged response corrects nothing rather than part of the band.
 std::vector<float> BuildCurve(const Response& response);
 
-// The curve's level at `hz`: its first level below the first frequency, its last above
-// the last, linear between neighbouring points (searched as if ascending).
-float CurveLevelAt(const std::vector<float>& curve, double hz);
-
 } // namespace afc

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition/Processing.h"
 #include "platform/ComboBox.h"
 #include "platform/Formats.h"
 #include "transducers/StringGrid.h"
@@ -102,7 +103,7 @@ void DrawGrid(QPainter& p, const afc::PlotAxes& axes, const QRectF& area)
     }
 }
 
-// Column by column, as the curve interpolates between its points.
+// Column by column, as the correction of the spectra interpolates between the points.
 void DrawCurve(QPainter& p, const afc::PlotAxes& axes, const QRectF& area,
                const std::vector<afc::CurvePoint>& points)
 {
@@ -112,7 +113,7 @@ void DrawCurve(QPainter& p, const afc::PlotAxes& axes, const QRectF& area,
     const double decades = axes.DecadeHi - axes.DecadeLo;
     for (int x = int(area.left()); x <= int(area.right()); ++x) {
         const double hz = std::pow(10.0, axes.DecadeLo + (x - area.left()) / area.width() * decades);
-        line << QPointF(x, afc::RowOf(axes, area, afc::CurveLevelAt(curve, hz)));
+        line << QPointF(x, afc::RowOf(axes, area, AfcValue(curve, float(hz))));
     }
     p.setPen(QPen(QColor::fromRgba(TAchPlot::kLineColor), 1));
     p.drawPolyline(line);

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "acquisition/Processing.h"
 #include "platform/ComboBox.h"
 #include "tests/transducers/AfcFiles.h"
 #include "transducers/Curve.h"
@@ -86,13 +87,13 @@ TEST(AfcCurve, PointsBecomeHertzAndDecibels)
 TEST(AfcCurve, LevelBetweenAndBeyondThePoints)
 {
     const std::vector<float> curve = CurveOf("f1=1\na1=-3\nf2=3\na2=-1\n");
-    EXPECT_FLOAT_EQ(afc::CurveLevelAt(curve, 2000), -2);
-    EXPECT_FLOAT_EQ(afc::CurveLevelAt(curve, 500), -3);
-    EXPECT_FLOAT_EQ(afc::CurveLevelAt(curve, 5000), -1);
+    EXPECT_FLOAT_EQ(AfcValue(curve, 2000), -2);
+    EXPECT_FLOAT_EQ(AfcValue(curve, 500), -3);
+    EXPECT_FLOAT_EQ(AfcValue(curve, 5000), -1);
     const std::vector<float> single = CurveOf("f1=10\na1=4\n");
-    for (double hz : {1.0, 10000.0, 1e9}) EXPECT_FLOAT_EQ(afc::CurveLevelAt(single, hz), 4);
+    for (float hz : {1.0f, 10000.0f, 1e9f}) EXPECT_FLOAT_EQ(AfcValue(single, hz), 4);
     const std::vector<float> same = CurveOf("f1=1\na1=1\nf2=1\na2=5\n");
-    EXPECT_TRUE(std::isfinite(afc::CurveLevelAt(same, 1000)));
+    EXPECT_TRUE(std::isfinite(AfcValue(same, 1000)));
 }
 
 TEST(AfcNumbers, StoredNumbersTakeEitherSeparatorUnderEitherLocale)
