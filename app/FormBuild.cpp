@@ -253,4 +253,7 @@ void TfrmOsc::ConnectHandlers()
     connect(cbKan, &TComboBox::Change, this, [this] { cbKanChange(); });
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
+    // file buttons
+    connect(btSaveSig, &QPushButton::clicked, this, [this] { btSaveSigClick(btSaveSig); });
+    connect(btOpenSig, &QPushButton::clicked, this, [this] { btOpenSigClick(btOpenSig); });
 }

@@ -19,6 +19,7 @@
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "controls/Ladders.h"
+#include "files/Workers.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
@@ -30,7 +31,8 @@ TfrmOsc* frmOsc = nullptr;
 namespace {
 
 const QString kSaveFilter = QStringLiteral(
-    "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms");
+    "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms"
+    "|Изображение (*.png)|*.png");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
 const QString kSettingsFile = QStringLiteral("OSC.ini");
 
@@ -207,6 +209,7 @@ void TfrmOsc::FormClose()
 
 void TfrmOsc::FormDestroy()
 {
+    StopFileWorkers();
     for (int i = 0; i < nKan; ++i) AfcCurve[i].clear();
     CurSig = nullptr;
     CurList = nullptr;

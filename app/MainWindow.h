@@ -2,7 +2,8 @@
 //
 // This header is the one map of the window. Each handler is defined in the folder of
 // its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),
-// acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls).
+// acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls),
+// files/ (save and load).
 //
 // May include: instrument/, wavelib/, platform/ and Qt. The window's folders include
 // this header; nothing below them (wavelib/, platform/) ever does.
@@ -10,6 +11,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "app/OscState.h"
 #include "platform/Dialogs.h"
@@ -32,6 +34,8 @@ class TLine;
 class TRadioGroup;
 class TStepButton;
 class TTimer;
+class TthSave;
+class TthOpen;
 
 class TfrmOsc : public QMainWindow, public TOscState {
     Q_OBJECT
@@ -183,6 +187,13 @@ public:
     void tbRef1Change();
     void AllEnabledClick(bool enable);
     void StopEnabledClick(bool idle);
+
+    // ---- the file buttons and their workers (files/)
+    void btSaveSigClick(QObject* Sender);
+    void btOpenSigClick(QObject* Sender);
+    void StopFileWorkers();
+    std::unique_ptr<TthSave> thSave;
+    std::unique_ptr<TthOpen> thOpen;
 
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;

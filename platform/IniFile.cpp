@@ -113,6 +113,7 @@ struct TIniFile::Impl {
     bool tooLarge = false;
     int batch = 0;
     bool dirty = false;
+    bool memory = false;      // the lines are the text: no file behind them
 
     void Load(const Stamp& now, const QByteArray& bytes)
     {
@@ -139,7 +140,7 @@ struct TIniFile::Impl {
     // Brings the lines to the file as it is now; inside a batch the lines are the truth.
     void Refresh()
     {
-        if (batch > 0 && loaded) return;
+        if (memory || (batch > 0 && loaded)) return;
         const Stamp now = StampOf(path);
         tooLarge = now.exists && now.size > kMaxFileSize;
         if (!now.exists || tooLarge) {
@@ -160,6 +161,7 @@ struct TIniFile::Impl {
     // A file that cannot be written stays as it is, and the next read sees it so.
     void Flush()
     {
+        if (memory) return;
         if (batch > 0) {
             dirty = true;
             return;
@@ -277,6 +279,16 @@ TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Impl>())
 {
     d->fileName = fileName;
     d->path = fs::path(QFile::encodeName(fileName).toStdString());
+}
+
+std::unique_ptr<TIniFile> TIniFile::FromBytes(const QByteArray& bytes)
+{
+    auto ini = std::make_unique<TIniFile>(QString());
+    Impl& d = *ini->d;
+    d.tooLarge = bytes.size() > qsizetype(kMaxFileSize);
+    d.Load(Stamp{}, d.tooLarge ? QByteArray() : bytes);
+    d.memory = true;
+    return ini;
 }
 
 TIniFile::~TIniFile()

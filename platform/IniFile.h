@@ -22,6 +22,9 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
+    // An INI text held in memory: reads see these bytes, writes change only the copy.
+    // The same size limit applies as to a file.
+    static std::unique_ptr<TIniFile> FromBytes(const QByteArray& bytes);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;

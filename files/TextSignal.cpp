@@ -1,0 +1,119 @@
+#include "files/TextSignal.h"
+
+#include <QFile>
+#include <cmath>
+
+#include "platform/Formats.h"
+#include "platform/IniFile.h"
+#include "wavelib/Engine.h"
+
+namespace {
+
+constexpr int kSamplesPerStep = 100;
+constexpr qsizetype kChunkBytes = 1 << 20;
+
+bool TimeRecord(const TSignal& sig) { return sig.SampleRate != 0; }
+
+double KeyOf(const TSignal& sig, int32_t k)
+{
+    return TimeRecord(sig) ? k / static_cast<double>(sig.SampleRate)
+                           : k * static_cast<double>(sig.XStep);
+}
+
+// Every key is different when the x step is a finite non-zero number: consecutive x
+// values then differ far beyond the 15 digits they are written with.
+bool DistinctKeys(const TSignal& sig)
+{
+    const float step = TimeRecord(sig) ? sig.SampleRate : sig.XStep;
+    return std::isfinite(step) && step != 0;
+}
+
+QString OneLine(QString text)
+{
+    text.replace('\r', ' ').replace('\n', ' ');
+    return text.trimmed();
+}
+
+void Report(const std::function<void(int)>& progress, int32_t k)
+{
+    if (progress && (k + 1) % kSamplesPerStep == 0) progress((k + 1) / kSamplesPerStep);
+}
+
+// The INI writer key by key: for a section that already holds entries, or keys that
+// repeat, whose lines are updated in place.
+void WriteKeyByKey(const QString& fileName, const QString& section, const TSignal& sig,
+                   const std::function<void(int)>& progress)
+{
+    TIniFile ini(fileName);
+    ini.BeginBatch();
+    for (int32_t k = 0; k < sig.Count; ++k) {
+        ini.WriteFloat(section, FloatToStr(KeyOf(sig, k)), sig.Data[k]);
+        Report(progress, k);
+    }
+    ini.EndBatch();
+}
+
+// The line ending that the INI writer gave the line it wrote last.
+QByteArray LastLineEnding(const QString& fileName)
+{
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly) || f.size() < 2) return "\r\n";
+    f.seek(f.size() - 2);
+    return f.read(2) == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+void AppendEntry(QByteArray& out, const TSignal& sig, int32_t k, const QByteArray& eol)
+{
+    out += FloatToStr(KeyOf(sig, k)).toLatin1();
+    out += '=';
+    out += FloatToStr(sig.Data[k]).toLatin1();
+    out += eol;
+}
+
+} // namespace
+
+QString TextSectionName(int i, const TSignal& sig, const QString& sweep)
+{
+    const QString head = QStringLiteral("CH") + QString::number(i);
+    const QString scale = QStringLiteral(", шкала:") + sig.EdIzm;
+    if (TimeRecord(sig)) return head + QStringLiteral(" = развертка:") + sweep + scale;
+    const double band = sig.Count * static_cast<double>(sig.XStep);
+    return head + QStringLiteral(" = полоса:") + FormatWithPrefix(band, 6, true) +
+           QStringLiteral("Гц") + scale;
+}
+
+// A new section is the file's last: the INI writer puts it at the end and every new key
+// after the one before, so after its first entry the others are plain lines appended
+// to the file. The first entry goes through the INI writer, which settles the blank
+// line before the section and the file's line ending.
+void WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
+                     const std::function<void(int)>& progress)
+{
+    if (sig.Count <= 0 || !sig.Data) return;
+    const QString name = OneLine(section);
+    {
+        TIniFile probe(fileName);
+        if (probe.SectionExists(name) || !DistinctKeys(sig)) {
+            WriteKeyByKey(fileName, name, sig, progress);
+            return;
+        }
+        const QString first = FloatToStr(KeyOf(sig, 0));
+        probe.WriteFloat(name, first, sig.Data[0]);
+        if (!probe.ValueExists(name, first)) return;  // not writable: nothing is kept
+    }
+    Report(progress, 0);
+    const QByteArray eol = LastLineEnding(fileName);
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
+    QByteArray chunk;
+    chunk.reserve(kChunkBytes + 128);
+    for (int32_t k = 1; k < sig.Count; ++k) {
+        AppendEntry(chunk, sig, k, eol);
+        if (chunk.size() >= kChunkBytes) {
+            file.write(chunk);
+            chunk.clear();
+        }
+        Report(progress, k);
+    }
+    file.write(chunk);
+}

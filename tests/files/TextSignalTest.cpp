@@ -1,0 +1,108 @@
+// The one-pass text signal writer against the INI writer key by key.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "files/TextSignal.h"
+#include "platform/Formats.h"
+#include "platform/IniFile.h"
+#include "tests/files/Jobs.h"
+#include "wavelib/Engine.h"
+
+namespace {
+
+struct TRecord {
+    std::vector<float> samples;
+    TSignal sig;
+    TRecord(int n, float rate, float step)
+    {
+        for (int k = 0; k < n; ++k) samples.push_back(float(k % 17) * 0.37f - 2.5f + k * 1e-4f);
+        sig.Data = samples.data();
+        sig.Count = n;
+        sig.SampleRate = rate;
+        sig.XStep = step;
+        sig.EdIzm = QStringLiteral("В");
+    }
+};
+
+double KeyOf(const TSignal& s, int k) { return s.SampleRate != 0 ? k / double(s.SampleRate) : k * double(s.XStep); }
+
+void WriteKeyByKey(const QString& path, const QString& section, const TSignal& s)
+{
+    TIniFile ini(path);
+    for (int k = 0; k < s.Count; ++k) ini.WriteFloat(section, FloatToStr(KeyOf(s, k)), s.Data[k]);
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct SeparatorScope {
+    explicit SeparatorScope(QChar c) { formats::SetDecimalSeparator(c); }
+    ~SeparatorScope() { formats::ResetToSystem(); }
+};
+
+} // namespace
+
+TEST(TextSignal, WritesTheFileTheIniWriterWouldWrite)
+{
+    const QString section = QStringLiteral("CH0 = развертка:20 мс, шкала:В");
+    const struct {
+        const char* name;
+        QByteArray existing;  // empty: no file
+        float rate, step;
+        int count;
+    } cases[] = {
+        {"new file", {}, 1000, 0, 250},
+        {"other sections, LF, no last line end", "[A]\nx=1\n\n[B]\ny=2", 1000, 0, 250},
+        {"other sections ending in a blank line", "[A]\r\nx=1\r\n\r\n", 48000, 0, 120},
+        {"the section is there already", "[A]\r\nx=1\r\n[ch0 = развертка:20 мс, шкала:в]\r\n0=5\r\nq=1\r\n"
+                                          "0,002=7\r\n0.002=7\r\n[Z]\r\nz=0\r\n", 1000, 0, 150},
+        {"spectrum", "[A]\nx=1\n", 0, 500, 200},
+        {"spectrum without a step: one key", {}, 0, 0, 50},
+        {"a rate that is no number", {}, std::numeric_limits<float>::infinity(), 0, 30},
+        {"one sample", {}, 1000, 0, 1},
+    };
+    QTemporaryDir dir;
+    for (QChar separator : {QChar('.'), QChar(',')}) {
+        SeparatorScope scope(separator);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + char(separator.unicode()));
+            const QString ours = dir.filePath("ours.txt"), theirs = dir.filePath("theirs.txt");
+            QFile::remove(ours);
+            QFile::remove(theirs);
+            if (!c.existing.isEmpty()) {
+                Put(ours, c.existing);
+                Put(theirs, c.existing);
+            }
+            TRecord r(c.count, c.rate, c.step);
+            int last = 0;
+            WriteTextSignal(ours, section, r.sig, [&](int j) { last = j; });
+            WriteKeyByKey(theirs, section, r.sig);
+            EXPECT_EQ(Bytes(ours), Bytes(theirs));
+            EXPECT_EQ(last, c.count / 100);
+        }
+    }
+}
+
+TEST(TextSignal, SectionNamesOfTimeAndSpectrumRecords)
+{
+    TRecord time(1000, 1000, 0);
+    EXPECT_EQ(TextSectionName(0, time.sig, "20 мс"), QStringLiteral("CH0 = развертка:20 мс, шкала:В"));
+    TRecord spectrum(1000, 0, 500);
+    spectrum.sig.EdIzm = QStringLiteral("дБм");
+    EXPECT_EQ(TextSectionName(1, spectrum.sig, "20 мс"), QStringLiteral("CH1 = полоса:500 кГц, шкала:дБм"));
+}
+
+TEST(TextSignal, AFolderThatCannotBeWrittenLeavesNoFile)
+{
+    TRecord r(300, 1000, 0);
+    const QString path = QStringLiteral("/nonexistent-folder/a_ch0.txt");
+    WriteTextSignal(path, "CH0", r.sig, nullptr);
+    EXPECT_FALSE(QFile::exists(path));
+}
