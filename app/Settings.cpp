@@ -242,14 +242,14 @@ void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool 
 
 void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, bool withGeometry)
 {
-    const auto ini = TIniFile::FromBytes(bytes);
-    ApplySettings(form, *ini, window, withGeometry);
+    TIniFile ini(bytes, TIniFile::InMemory{});
+    ApplySettings(form, ini, window, withGeometry);
 }
 
 bool IsSettingsText(const QByteArray& bytes)
 {
-    const auto ini = TIniFile::FromBytes(bytes);
-    return ini->SectionExists(kInit) || ini->SectionExists(kLink);
+    const TIniFile ini(bytes, TIniFile::InMemory{});
+    return ini.SectionExists(kInit) || ini.SectionExists(kLink);
 }
 
 void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)

@@ -10,14 +10,16 @@ class TfrmOsc;
 class TIniFile;
 
 void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool withGeometry);
-// The same from a file's bytes, for the load worker (which reads the file) and for
-// checking the reader on any bytes.
-void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, bool withGeometry);
-// True when the bytes hold the settings layout (a LINK or INIT section): anything else
-// is no parameter or set file and is not applied.
-bool IsSettingsText(const QByteArray& bytes);
 void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window);
 void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window);
 void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window);
 // "100 дБмВ" -> "100 дБм": a text holding "дБмВ" loses its last character.
 QString FixDbmUnit(const QString& text);
+
+// ---- parameter and set files read from memory
+// LoadSettings from a file's bytes, for the load worker (which reads the file) and
+// for checking the reader on any bytes.
+void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, bool withGeometry);
+// True when the bytes hold the settings layout (a LINK or INIT section): anything else
+// is no parameter or set file and is not applied.
+bool IsSettingsText(const QByteArray& bytes);

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -110,10 +111,10 @@ struct TIniFile::Impl {
     QByteArray newline = "\r\n";
     Stamp stamp;
     bool loaded = false;
+    bool inMemory = false;
     bool tooLarge = false;
     int batch = 0;
     bool dirty = false;
-    bool memory = false;      // the lines are the text: no file behind them
 
     void Load(const Stamp& now, const QByteArray& bytes)
     {
@@ -130,17 +131,18 @@ struct TIniFile::Impl {
             }
     }
 
+    // A buffer of the file's size, not of the largest size allowed.
     static QByteArray ReadBytes(const QString& name)
     {
         QFile f(name);
         if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-        return f.read(kMaxFileSize);
+        return f.read(std::min<qint64>(f.size(), qint64(kMaxFileSize)));
     }
 
     // Brings the lines to the file as it is now; inside a batch the lines are the truth.
     void Refresh()
     {
-        if (memory || (batch > 0 && loaded)) return;
+        if ((batch > 0 || inMemory) && loaded) return;
         const Stamp now = StampOf(path);
         tooLarge = now.exists && now.size > kMaxFileSize;
         if (!now.exists || tooLarge) {
@@ -161,14 +163,16 @@ struct TIniFile::Impl {
     // A file that cannot be written stays as it is, and the next read sees it so.
     void Flush()
     {
-        if (memory) return;
         if (batch > 0) {
             dirty = true;
             return;
         }
         dirty = false;
         const QByteArray bytes = Serialize();
-        if (WriteFile(bytes)) {
+        if (inMemory) {
+            raw.clear();
+            Load(Stamp{}, bytes);
+        } else if (WriteFile(bytes)) {
             // what the file holds now: characters outside the code page became '?'
             raw.clear();
             Load(StampOf(path), bytes);
@@ -281,16 +285,6 @@ TIniFile::TIniFile(const QString& fileName) : d(std::make_unique<Impl>())
     d->path = fs::path(QFile::encodeName(fileName).toStdString());
 }
 
-std::unique_ptr<TIniFile> TIniFile::FromBytes(const QByteArray& bytes)
-{
-    auto ini = std::make_unique<TIniFile>(QString());
-    Impl& d = *ini->d;
-    d.tooLarge = bytes.size() > qsizetype(kMaxFileSize);
-    d.Load(Stamp{}, d.tooLarge ? QByteArray() : bytes);
-    d.memory = true;
-    return ini;
-}
-
 TIniFile::~TIniFile()
 {
     if (d->batch > 0) {
@@ -299,7 +293,20 @@ TIniFile::~TIniFile()
     }
 }
 
+TIniFile::TIniFile(const QByteArray& bytes, InMemory) : d(std::make_unique<Impl>())
+{
+    d->inMemory = true;
+    d->tooLarge = uintmax_t(bytes.size()) > kMaxFileSize;
+    d->Load(Stamp{}, d->tooLarge ? QByteArray() : bytes);
+}
+
 QString TIniFile::FileName() const { return d->fileName; }
+
+QByteArray TIniFile::Contents() const
+{
+    d->Refresh();
+    return d->Serialize();
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
