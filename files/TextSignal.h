@@ -2,6 +2,7 @@
 // value in seconds (time record) or hertz (spectrum).
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -17,3 +18,7 @@ QString TextSectionName(int i, const TSignal& sig, const QString& sweep);
 // each 100 × j samples.
 void WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress);
+
+// FloatToStr(x) as Latin-1 bytes appended to `out`, with `sep` as the decimal separator,
+// at a fraction of its cost: a long record writes two numbers per sample.
+void AppendGeneralText(QByteArray& out, double x, char sep);

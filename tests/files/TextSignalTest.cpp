@@ -106,3 +106,28 @@ TEST(TextSignal, AFolderThatCannotBeWrittenLeavesNoFile)
     WriteTextSignal(path, "CH0", r.sig, nullptr);
     EXPECT_FALSE(QFile::exists(path));
 }
+
+TEST(TextSignal, TheFastNumberTextIsTheGeneralFloatText)
+{
+    std::vector<double> values = {1, -1, 0.5, 1e15, 1e14, 999999999999999.5, 1e-5, 1.5e-6, 1e-6, 123456.789,
+                                  0.1f, 1.0 / 3, 2.0 / 3, 1234567890123.125, 0.000012345678901234567,
+                                  1e300, -4.9e-324, 1e20, 99999999999999.95, 0.30000000000000004};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const int exp10 = int(state % 44) - 22;
+        const double mantissa = double(state >> 11) / double(1ull << 53) * ((state & 1) ? 1 : -1);
+        values.push_back(mantissa * std::pow(10.0, exp10));
+        values.push_back(float(mantissa * 8));                    // samples
+        values.push_back(double(int64_t(state % 2000000)) / 1e3);  // keys of a time record
+        values.push_back(double(int64_t(state % 100000000)) + 0.125 * double(state % 8));  // ties
+    }
+    for (QChar separator : {QChar('.'), QChar(',')}) {
+        SeparatorScope scope(separator);
+        for (double x : values) {
+            QByteArray fast;
+            AppendGeneralText(fast, x, char(separator.unicode()));
+            ASSERT_EQ(fast, FloatToStr(x).toLatin1()) << x;
+        }
+    }
+}
