@@ -69,6 +69,7 @@ TEST(BadInput, AChannelFileInAWrongFormatShowsTheMessageAndKeepsItsRecords)
         ASSERT_TRUE(Save(w, path));
     }
     QByteArray wrong = Bytes(store.filePath("a_ch1.sigs"));
+    ASSERT_GT(wrong.size(), 44);
     wrong[9] = 0x01;  // 16-bit integers
     Put(store.filePath("a_ch1.sigs"), wrong);
 
