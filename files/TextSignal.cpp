@@ -41,18 +41,20 @@ void Report(const std::function<void(int)>& progress, int32_t k)
     if (progress && (k + 1) % kSamplesPerStep == 0) progress((k + 1) / kSamplesPerStep);
 }
 
-// The INI writer key by key: for a section that already holds entries, or keys that
-// repeat, whose lines are updated in place.
-void WriteKeyByKey(const QString& fileName, const QString& section, const TSignal& sig,
-                   const std::function<void(int)>& progress)
+// Through the INI writer, for a section that already holds entries or keys that repeat:
+// their lines are updated in place.
+void WriteThroughIni(const QString& fileName, const QString& section, const TSignal& sig,
+                     const std::function<void(int)>& progress)
 {
     TIniFile ini(fileName);
-    ini.BeginBatch();
-    for (int32_t k = 0; k < sig.Count; ++k) {
-        ini.WriteFloat(section, FloatToStr(KeyOf(sig, k)), sig.Data[k]);
-        Report(progress, k);
-    }
-    ini.EndBatch();
+    int32_t k = 0;
+    ini.WriteStrings(section, [&](QString& key, QString& value) {
+        if (k >= sig.Count) return false;
+        key = FloatToStr(KeyOf(sig, k));
+        value = FloatToStr(sig.Data[k]);
+        Report(progress, k++);
+        return true;
+    });
 }
 
 // The line ending that the INI writer gave the line it wrote last.
@@ -160,7 +162,7 @@ void WriteTextSignal(const QString& fileName, const QString& section, const TSig
     {
         TIniFile probe(fileName);
         if (probe.SectionExists(name) || !DistinctKeys(sig)) {
-            WriteKeyByKey(fileName, name, sig, progress);
+            WriteThroughIni(fileName, name, sig, progress);
             return;
         }
         const QString first = FloatToStr(KeyOf(sig, 0));

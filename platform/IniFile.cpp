@@ -1,6 +1,7 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 #include <algorithm>
 #include <chrono>
@@ -429,4 +430,63 @@ void TIniFile::EndBatch()
 {
     if (d->batch == 0 || --d->batch > 0) return;
     if (d->dirty) d->Flush();
+}
+
+namespace {
+
+bool PlainKey(const QString& key)
+{
+    return !key.isEmpty() && !key.startsWith(';') && !key.startsWith('[') && !key.contains('=');
+}
+
+} // namespace
+
+// As Write per entry: an existing key line of the section is updated in place, a new
+// key follows the section's last key line - so the new ones, in order, follow the last
+// of the lines that were there.
+bool TIniFile::WriteStrings(const QString& section,
+                            const std::function<bool(QString& key, QString& value)>& next)
+{
+    Impl& m = *d;
+    m.Refresh();
+    if (m.tooLarge) return true;
+    std::vector<std::pair<QString, QString>> entries;
+    for (QString key, value; next(key, value);) {
+        key = OneLine(key).trimmed();
+        if (!PlainKey(key)) return false;
+        entries.emplace_back(std::move(key), OneLine(value));
+    }
+    if (entries.empty()) return true;
+    const QString sec = OneLine(section).trimmed();
+    int s = m.FindSection(sec.toCaseFolded());
+    if (s < 0) s = m.AppendSection(sec);
+    QHash<QString, int> existing;
+    int last = s;
+    for (int i = s + 1, end = m.SectionEnd(s); i < end; ++i) {
+        if (m.lines[i].kind != LineKind::Key) continue;
+        if (!existing.contains(m.lines[i].folded)) existing.insert(m.lines[i].folded, i);
+        last = i;
+    }
+    std::vector<Line> added;
+    QHash<QString, size_t> addedAt;
+    for (auto& [key, value] : entries) {
+        const QString folded = key.toCaseFolded();
+        if (const auto it = existing.constFind(folded); it != existing.constEnd()) {
+            Line& l = m.lines[*it];
+            l = MakeLine(l.name + '=' + value, l.eol);
+        } else if (const auto jt = addedAt.constFind(folded); jt != addedAt.constEnd()) {
+            Line& l = added[*jt];
+            l = MakeLine(l.name + '=' + value, l.eol);
+        } else {
+            addedAt.insert(folded, added.size());
+            added.push_back(MakeLine(key + '=' + value, m.newline));
+        }
+    }
+    if (!added.empty()) {
+        if (m.lines[last].eol.isEmpty()) m.lines[last].eol = m.newline;
+        m.lines.insert(m.lines.begin() + last + 1, std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+    }
+    m.Flush();
+    return true;
 }

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TIniFile {
@@ -55,6 +56,12 @@ public:
     // byte-identical to the one that single writes would have produced.
     void BeginBatch();
     void EndBatch();
+
+    // Many keys of one section in one pass: `next` gives the entries in order until it
+    // returns false. The file is byte-identical to WriteString per entry, and the cost
+    // grows with the entries, not with their square. False when a key is not a plain
+    // key (empty, or starting with ';' or '[', or holding '='): nothing is written then.
+    bool WriteStrings(const QString& section, const std::function<bool(QString& key, QString& value)>& next);
 
 private:
     struct Impl;

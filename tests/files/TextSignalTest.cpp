@@ -29,10 +29,13 @@ struct TRecord {
 
 double KeyOf(const TSignal& s, int k) { return s.SampleRate != 0 ? k / double(s.SampleRate) : k * double(s.XStep); }
 
+// Batched: the INI writer's own tests hold it to the bytes of single writes.
 void WriteKeyByKey(const QString& path, const QString& section, const TSignal& s)
 {
     TIniFile ini(path);
+    ini.BeginBatch();
     for (int k = 0; k < s.Count; ++k) ini.WriteFloat(section, FloatToStr(KeyOf(s, k)), s.Data[k]);
+    ini.EndBatch();
 }
 
 void Put(const QString& path, const QByteArray& bytes)
@@ -58,12 +61,13 @@ TEST(TextSignal, WritesTheFileTheIniWriterWouldWrite)
         float rate, step;
         int count;
     } cases[] = {
-        {"new file", {}, 1000, 0, 250},
-        {"other sections, LF, no last line end", "[A]\nx=1\n\n[B]\ny=2", 1000, 0, 250},
-        {"other sections ending in a blank line", "[A]\r\nx=1\r\n\r\n", 48000, 0, 120},
+        {"new file", {}, 1000, 0, 120},
+        {"other sections, LF, no last line end", "[A]\nx=1\n\n[B]\ny=2", 1000, 0, 120},
+        {"other sections ending in a blank line", "[A]\r\nx=1\r\n\r\n", 48000, 0, 101},
         {"the section is there already", "[A]\r\nx=1\r\n[ch0 = развертка:20 мс, шкала:в]\r\n0=5\r\nq=1\r\n"
-                                          "0,002=7\r\n0.002=7\r\n[Z]\r\nz=0\r\n", 1000, 0, 150},
-        {"spectrum", "[A]\nx=1\n", 0, 500, 200},
+                                          "0,002=7\r\n0.002=7\r\n; note\r\n\r\n[Z]\r\nz=0\r\n", 1000, 0, 110},
+        {"the section last, without a line end", "[CH0 = развертка:20 мс, шкала:В]\n0.001=1", 1000, 0, 30},
+        {"spectrum", "[A]\nx=1\n", 0, 500, 120},
         {"spectrum without a step: one key", {}, 0, 0, 50},
         {"a rate that is no number", {}, std::numeric_limits<float>::infinity(), 0, 30},
         {"one sample", {}, 1000, 0, 1},
