@@ -231,3 +231,20 @@ TEST_F(IniFileTest, BatchedWritesGiveTheSameBytes)
 }
 
 } // namespace
+
+// Byte identity with single writes is held by the text-signal writer's tests; here the
+// entries that a single write would file in some other place.
+TEST_F(IniFileTest, BulkWritesRefuseKeysThatAreNoPlainKeys)
+{
+    Put("[S]\r\na=1\r\n");
+    for (const char* key : {"", ";c", "[T]", "x=y"}) {
+        TIniFile ini(Path());
+        int given = 0;
+        EXPECT_FALSE(ini.WriteStrings("S", [&](QString& k, QString& v) {
+            k = given == 0 ? QString("b") : QString::fromUtf8(key);
+            v = "2";
+            return given++ < 2;
+        })) << key;
+        EXPECT_EQ(Bytes(), "[S]\r\na=1\r\n") << key;
+    }
+}
