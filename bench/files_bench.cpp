@@ -84,6 +84,7 @@ double MedianNs(F&& run, int repeats)
 void BM_WriteSameBytes(benchmark::State& state)
 {
     const QString path = Folder().filePath("same.txt");
+    TextBytes();  // made before the clock runs
     for (auto _ : state) WriteSameBytes(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
 }
