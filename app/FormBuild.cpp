@@ -285,4 +285,7 @@ void TfrmOsc::ConnectHandlers()
     connect(tbTrig, &QSlider::valueChanged, this, [this] { tbTrigChange(tbTrig); });
     connect(btTrig, &QPushButton::clicked, this, [this] { btTrigClick(); });
     connect(swTrig, &QCheckBox::toggled, this, [this] { swTrigChange(); });
+    // file buttons
+    connect(btSaveSig, &QPushButton::clicked, this, [this] { btSaveSigClick(btSaveSig); });
+    connect(btOpenSig, &QPushButton::clicked, this, [this] { btOpenSigClick(btOpenSig); });
 }

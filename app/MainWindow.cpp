@@ -19,6 +19,7 @@
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "controls/Ladders.h"
+#include "files/Workers.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
@@ -31,7 +32,8 @@ TfrmOsc* frmOsc = nullptr;
 namespace {
 
 const QString kSaveFilter = QStringLiteral(
-    "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms");
+    "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms"
+    "|Изображение (*.png)|*.png");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
 const QString kSettingsFile = QStringLiteral("OSC.ini");
 
@@ -213,6 +215,7 @@ void TfrmOsc::FormClose()
 
 void TfrmOsc::FormDestroy()
 {
+    StopFileWorkers();
     for (int i = 0; i < nKan; ++i) AfcCurve[i].clear();
     CurSig = nullptr;
     CurList = nullptr;

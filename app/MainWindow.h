@@ -4,6 +4,7 @@
 // its subsystem: app/ (life cycle, settings), instrument/ (session, demo instrument),
 // acquisition/ (channel slots, the cycle), controls/ (the handlers of the controls),
 // transducers/ (the transducer database and its editor).
+// files/ (save and load).
 //
 // May include: instrument/, wavelib/, plugins/, platform/ and Qt. The window's folders include
 // this header; nothing below them (wavelib/, platform/) ever does.
@@ -11,6 +12,7 @@
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 #include "app/OscState.h"
 #include "platform/Dialogs.h"
@@ -34,6 +36,8 @@ class TLine;
 class TRadioGroup;
 class TStepButton;
 class TTimer;
+class TthSave;
+class TthOpen;
 
 class TfrmOsc : public QMainWindow, public TOscState {
     Q_OBJECT
@@ -248,6 +252,12 @@ public:
     void tbTrigChange(QObject* Sender);
     void btTrigClick();
     void swTrigChange();
+    // ---- the file buttons and their workers (files/)
+    void btSaveSigClick(QObject* Sender);
+    void btOpenSigClick(QObject* Sender);
+    void StopFileWorkers();
+    std::unique_ptr<TthSave> thSave;
+    std::unique_ptr<TthOpen> thOpen;
 
     // True while the acquisition runs (StopEnabled disabled).
     bool Running() const;

@@ -252,12 +252,33 @@ void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window)
     ini.WriteInteger(section, "Height", window->height());
 }
 
-void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool withGeometry)
+namespace {
+
+void ApplySettings(TfrmOsc& form, TIniFile& ini, QWidget* window, bool withGeometry)
 {
-    TIniFile ini(fileName);
     if (withGeometry && window) LoadFormPos(ini, kForm, window);
     ReadLink(form, ini);
     ReadInit(form, ini);
+}
+
+} // namespace
+
+void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool withGeometry)
+{
+    TIniFile ini(fileName);
+    ApplySettings(form, ini, window, withGeometry);
+}
+
+void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, bool withGeometry)
+{
+    TIniFile ini(bytes, TIniFile::InMemory{});
+    ApplySettings(form, ini, window, withGeometry);
+}
+
+bool IsSettingsText(const QByteArray& bytes)
+{
+    const TIniFile ini(bytes, TIniFile::InMemory{});
+    return ini.SectionExists(kInit) || ini.SectionExists(kLink);
 }
 
 void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)

@@ -2,6 +2,7 @@
 // files that have its layout.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class QWidget;
@@ -14,3 +15,11 @@ void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window);
 void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window);
 // "100 дБмВ" -> "100 дБм": a text holding "дБмВ" loses its last character.
 QString FixDbmUnit(const QString& text);
+
+// ---- parameter and set files read from memory
+// LoadSettings from a file's bytes, for the load worker (which reads the file) and
+// for checking the reader on any bytes.
+void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, bool withGeometry);
+// True when the bytes hold the settings layout (a LINK or INIT section): anything else
+// is no parameter or set file and is not applied.
+bool IsSettingsText(const QByteArray& bytes);

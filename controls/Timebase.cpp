@@ -41,8 +41,11 @@ void SetRunPace(TfrmOsc& f, double T)
     f.tmRun->SetInterval(RunTimerInterval(T, f.cbCont->isChecked()));
 }
 
+// Not while a set is being loaded: the channels then hold the file's records, which
+// the instrument's frame would resize and replace.
 void ReloadDemoChannel(TfrmOsc& f)
 {
+    if (f.LoadBusy) return;
     const int channel = f.cbKan->Selected().toInt() - 1;
     if (channel < 0 || channel >= f.nKan) return;
     f.DemoLoadFirst(channel, f.edTime->text(), f.edYU->text(), DataDir);

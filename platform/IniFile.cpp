@@ -1,7 +1,9 @@
 #include "platform/IniFile.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -130,11 +132,12 @@ struct TIniFile::Impl {
             }
     }
 
+    // A buffer of the file's size, not of the largest size allowed.
     static QByteArray ReadBytes(const QString& name)
     {
         QFile f(name);
         if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-        return f.read(kMaxFileSize);
+        return f.read(std::min<qint64>(f.size(), qint64(kMaxFileSize)));
     }
 
     // Brings the lines to the file as it is now; inside a batch the lines are the truth.
@@ -168,10 +171,9 @@ struct TIniFile::Impl {
         dirty = false;
         const QByteArray bytes = Serialize();
         if (inMemory) {
-            raw = bytes;
-            return;
-        }
-        if (WriteFile(bytes)) {
+            raw.clear();
+            Load(Stamp{}, bytes);
+        } else if (WriteFile(bytes)) {
             // what the file holds now: characters outside the code page became '?'
             raw.clear();
             Load(StampOf(path), bytes);
@@ -292,22 +294,20 @@ TIniFile::~TIniFile()
     }
 }
 
-std::unique_ptr<TIniFile> TIniFile::FromBytes(const QByteArray& contents)
+TIniFile::TIniFile(const QByteArray& bytes, InMemory) : d(std::make_unique<Impl>())
 {
-    auto ini = std::make_unique<TIniFile>(QString());
-    ini->d->inMemory = true;
-    ini->d->tooLarge = std::uintmax_t(contents.size()) > kMaxFileSize;
-    ini->d->Load(Stamp{}, ini->d->tooLarge ? QByteArray() : contents);
-    return ini;
-}
-
-QByteArray TIniFile::Bytes() const
-{
-    d->Refresh();
-    return d->raw;
+    d->inMemory = true;
+    d->tooLarge = uintmax_t(bytes.size()) > kMaxFileSize;
+    d->Load(Stamp{}, d->tooLarge ? QByteArray() : bytes);
 }
 
 QString TIniFile::FileName() const { return d->fileName; }
+
+QByteArray TIniFile::Contents() const
+{
+    d->Refresh();
+    return d->Serialize();
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
@@ -430,4 +430,63 @@ void TIniFile::EndBatch()
 {
     if (d->batch == 0 || --d->batch > 0) return;
     if (d->dirty) d->Flush();
+}
+
+namespace {
+
+bool PlainKey(const QString& key)
+{
+    return !key.isEmpty() && !key.startsWith(';') && !key.startsWith('[') && !key.contains('=');
+}
+
+} // namespace
+
+// As Write per entry: an existing key line of the section is updated in place, a new
+// key follows the section's last key line - so the new ones, in order, follow the last
+// of the lines that were there.
+bool TIniFile::WriteStrings(const QString& section,
+                            const std::function<bool(QString& key, QString& value)>& next)
+{
+    Impl& m = *d;
+    m.Refresh();
+    if (m.tooLarge) return true;
+    std::vector<std::pair<QString, QString>> entries;
+    for (QString key, value; next(key, value);) {
+        key = OneLine(key).trimmed();
+        if (!PlainKey(key)) return false;
+        entries.emplace_back(std::move(key), OneLine(value));
+    }
+    if (entries.empty()) return true;
+    const QString sec = OneLine(section).trimmed();
+    int s = m.FindSection(sec.toCaseFolded());
+    if (s < 0) s = m.AppendSection(sec);
+    QHash<QString, int> existing;
+    int last = s;
+    for (int i = s + 1, end = m.SectionEnd(s); i < end; ++i) {
+        if (m.lines[i].kind != LineKind::Key) continue;
+        if (!existing.contains(m.lines[i].folded)) existing.insert(m.lines[i].folded, i);
+        last = i;
+    }
+    std::vector<Line> added;
+    QHash<QString, size_t> addedAt;
+    for (auto& [key, value] : entries) {
+        const QString folded = key.toCaseFolded();
+        if (const auto it = existing.constFind(folded); it != existing.constEnd()) {
+            Line& l = m.lines[*it];
+            l = MakeLine(l.name + '=' + value, l.eol);
+        } else if (const auto jt = addedAt.constFind(folded); jt != addedAt.constEnd()) {
+            Line& l = added[*jt];
+            l = MakeLine(l.name + '=' + value, l.eol);
+        } else {
+            addedAt.insert(folded, added.size());
+            added.push_back(MakeLine(key + '=' + value, m.newline));
+        }
+    }
+    if (!added.empty()) {
+        if (m.lines[last].eol.isEmpty()) m.lines[last].eol = m.newline;
+        m.lines.insert(m.lines.begin() + last + 1, std::make_move_iterator(added.begin()),
+                       std::make_move_iterator(added.end()));
+    }
+    m.Flush();
+    return true;
 }

@@ -17,21 +17,26 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
-    // A file held in memory only, starting from `contents`: reads and writes act on it
-    // as on a file, nothing reaches the disk. Readers of outside files take this form
-    // so that they can be fed bytes directly.
-    static std::unique_ptr<TIniFile> FromBytes(const QByteArray& contents);
-    QByteArray Bytes() const;  // what the file holds now
+    // A file held in memory only, read from `bytes`: writes change the memory and
+    // Contents() gives the bytes a file would hold.
+    struct InMemory {};
+    TIniFile(const QByteArray& bytes, InMemory);
+    static std::unique_ptr<TIniFile> FromBytes(const QByteArray& bytes)
+    {
+        return std::make_unique<TIniFile>(bytes, InMemory{});
+    }
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
     QString FileName() const;
+    QByteArray Contents() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -55,6 +60,12 @@ public:
     // byte-identical to the one that single writes would have produced.
     void BeginBatch();
     void EndBatch();
+
+    // Many keys of one section in one pass: `next` gives the entries in order until it
+    // returns false. The file is byte-identical to WriteString per entry, and the cost
+    // grows with the entries, not with their square. False when a key is not a plain
+    // key (empty, or starting with ';' or '[', or holding '='): nothing is written then.
+    bool WriteStrings(const QString& section, const std::function<bool(QString& key, QString& value)>& next);
 
 private:
     struct Impl;

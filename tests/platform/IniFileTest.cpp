@@ -237,11 +237,28 @@ TEST(IniFile, AFileInMemoryReadsAndWritesWithoutADisk)
     const QByteArray bytes("[A]\r\nk = v\r\n; note\r\n");
     const auto ini = TIniFile::FromBytes(bytes);
     EXPECT_EQ(ini->ReadString("a", "K", ""), "v");
-    EXPECT_EQ(ini->Bytes(), bytes);
+    EXPECT_EQ(ini->Contents(), bytes);
     ini->WriteString("B", "x", "1");
-    EXPECT_EQ(ini->Bytes(), QByteArray("[A]\r\nk = v\r\n; note\r\n\r\n[B]\r\nx=1\r\n"));
+    EXPECT_EQ(ini->Contents(), QByteArray("[A]\r\nk = v\r\n; note\r\n\r\n[B]\r\nx=1\r\n"));
     ini->EraseSection("A");
     EXPECT_EQ(ini->ReadSections(), QStringList({"B"}));
     EXPECT_TRUE(ini->FileName().isEmpty());
     EXPECT_TRUE(TIniFile::FromBytes(QByteArray(65 << 20, 'x'))->ReadSections().isEmpty());
+}
+
+// Byte identity with single writes is held by the text-signal writer's tests; here the
+// entries that a single write would file in some other place.
+TEST_F(IniFileTest, BulkWritesRefuseKeysThatAreNoPlainKeys)
+{
+    Put("[S]\r\na=1\r\n");
+    for (const char* key : {"", ";c", "[T]", "x=y"}) {
+        TIniFile ini(Path());
+        int given = 0;
+        EXPECT_FALSE(ini.WriteStrings("S", [&](QString& k, QString& v) {
+            k = given == 0 ? QString("b") : QString::fromUtf8(key);
+            v = "2";
+            return given++ < 2;
+        })) << key;
+        EXPECT_EQ(Bytes(), "[S]\r\na=1\r\n") << key;
+    }
 }

@@ -154,6 +154,6 @@ TEST(AfcRebuild, DamagedFilesRebuildToWorkingSelectors)
             EXPECT_FALSE(Items(box).contains("INIT", Qt::CaseInsensitive));
         }
         for (const auto& curve : s.curves) EXPECT_TRUE(curve.empty()) << bytes.toHex().toStdString();
-        EXPECT_EQ(ini->Bytes(), bytes) << "reading writes nothing";
+        EXPECT_EQ(ini->Contents(), bytes) << "reading writes nothing";
     }
 }

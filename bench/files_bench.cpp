@@ -1,0 +1,104 @@
+// Text signals: a record of 1 048 576 samples written as a ".txt" channel file, against
+// writing the very same bytes with one buffered write. BM_SaveTxt reports its time as a
+// multiple of that reference in the counter "x_reference".
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <vector>
+
+#include "files/TextSignal.h"
+#include "wavelib/Engine.h"
+
+namespace {
+
+constexpr int kTextSamples = 1 << 20;
+const QString kSection = QStringLiteral("CH0 = развертка:20 мс, шкала:В");
+
+struct TextRecord {
+    std::vector<float> samples;
+    TSignal sig;
+    TextRecord()
+    {
+        samples.resize(kTextSamples);
+        for (int k = 0; k < kTextSamples; ++k) samples[size_t(k)] = float(std::sin(k * 0.001)) * 0.25f;
+        sig.Data = samples.data();
+        sig.Count = kTextSamples;
+        sig.SampleRate = 5e7f;
+        sig.EdIzm = QStringLiteral("В");
+    }
+};
+
+const TextRecord& Record()
+{
+    static const TextRecord r;
+    return r;
+}
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+void SaveTxt(const QString& path)
+{
+    QFile::remove(path);
+    WriteTextSignal(path, kSection, Record().sig, [](int j) { benchmark::DoNotOptimize(j); });
+}
+
+// The bytes of the text file, made once by the writer itself.
+const QByteArray& TextBytes()
+{
+    static const QByteArray bytes = [] {
+        const QString path = Folder().filePath("reference.txt");
+        SaveTxt(path);
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    return bytes;
+}
+
+void WriteSameBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+    f.write(TextBytes());
+}
+
+template <class F>
+double MedianNs(F&& run, int repeats)
+{
+    std::vector<double> t;
+    for (int i = 0; i < repeats; ++i) {
+        const auto a = std::chrono::steady_clock::now();
+        run();
+        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
+    }
+    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
+    return t[size_t(repeats / 2)];
+}
+
+void BM_WriteSameBytes(benchmark::State& state)
+{
+    const QString path = Folder().filePath("same.txt");
+    TextBytes();  // made before the clock runs
+    for (auto _ : state) WriteSameBytes(path);
+    state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
+}
+BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond);
+
+void BM_SaveTxt(benchmark::State& state)
+{
+    const QString path = Folder().filePath("saved.txt");
+    for (auto _ : state) SaveTxt(path);
+    state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
+    const QString same = Folder().filePath("same.txt");
+    const double reference = MedianNs([&] { WriteSameBytes(same); }, 5);
+    state.counters["x_reference"] = MedianNs([&] { SaveTxt(path); }, 3) / reference;
+}
+BENCHMARK(BM_SaveTxt)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace

@@ -1,0 +1,31 @@
+// What every save and load job shares: the chosen path and its file set, the captions,
+// the progress bar's steps and the way back to the idle state. Called on a worker; each
+// helper makes its control changes through the blocking queued call.
+#pragma once
+
+#include <QString>
+
+class TfrmOsc;
+class TFileDialog;
+
+inline const QString kSigsExt = QStringLiteral(".sigs");
+inline const QString kPrmsExt = QStringLiteral(".prms");
+inline const QString kPngExt = QStringLiteral(".png");
+
+// ".sigs" for "a.sigs", as written: the jobs compare it case-sensitively.
+QString ExtensionOf(const QString& path);
+// The channel file of index i: "D:/m/run1.sigs" -> "D:/m/run1_ch0.sigs".
+QString ChannelFileName(const QString& path, int i, const QString& ext);
+
+// The dialog's chosen path, and the controls locked for the job.
+QString BeginJob(TfrmOsc& f, const TFileDialog& dialog);
+void SetCaption(TfrmOsc& f, const QString& caption);
+QString ChannelCaption(int i, bool load);
+// Maximum, value at minimum, the bar shown or hidden.
+void ResetProgress(TfrmOsc& f, int maximum, bool visible);
+// Value + 1, the bar, the group and the channel controls repainted, then 50 ms.
+void ProgressStep(TfrmOsc& f);
+void SetProgress(TfrmOsc& f, int value);
+void ProgressToMaximum(TfrmOsc& f, bool hide = false);
+// Progress at maximum, 150 ms, the bar hidden, the caption "Файл", the idle state.
+void EndJob(TfrmOsc& f, bool load);

@@ -1,0 +1,169 @@
+// The save job: settings into a parameter file or a set's main file, the channel
+// records into signal files or text signals, or the plot into a picture.
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <array>
+
+#include "app/MainWindow.h"
+#include "app/Settings.h"
+#include "files/JobSteps.h"
+#include "files/PlotPicture.h"
+#include "files/TextSignal.h"
+#include "files/Workers.h"
+#include "platform/Image.h"
+#include "platform/Synchronize.h"
+
+namespace {
+
+// The bar of a text signal moves every 100 samples; the window repaints it at most
+// once a frame, so that a long record is not held up by the user-interface thread.
+constexpr int kRepaintMs = 16;
+
+struct TSaveJob {
+    TfrmOsc& f;
+    QString path;
+    QString ext;
+    bool onlySelected = false;
+    std::array<uint8_t, kMaxKan> kanOn{};
+};
+
+// In "FFT-осциллограф" the instrument delivers the selected channel only.
+void KeepSelectedChannel(TSaveJob& job)
+{
+    Synchronize([&] {
+        TfrmOsc& f = job.f;
+        job.onlySelected = f.SpecMode == 1;
+        std::copy_n(f.KanOn, kMaxKan, job.kanOn.begin());
+        if (!job.onlySelected) return;
+        for (int i = 0; i < f.nKan; ++i)
+            if (i != f.SelKan) f.KanOn[i] = 0;
+    });
+}
+
+void RestoreChannels(TSaveJob& job)
+{
+    if (!job.onlySelected) return;
+    Synchronize([&] { std::copy(job.kanOn.begin(), job.kanOn.end(), job.f.KanOn); });
+}
+
+void SaveSettingsFile(TSaveJob& job)
+{
+    SetCaption(job.f, QStringLiteral("Настройки. Запись в файл..."));
+    ResetProgress(job.f, job.ext == kSigsExt ? 4 : 3, true);
+    ProgressStep(job.f);
+    Synchronize([&] { SaveSettings(job.f, job.path, &job.f); });
+    ProgressStep(job.f);
+}
+
+// The channel's record to save, or null when the channel is off.
+TSignal* ChannelRecord(TfrmOsc& f, int i, bool spectrum)
+{
+    TSignal* sig = nullptr;
+    Synchronize([&] {
+        if (f.KanOn[i]) sig = spectrum ? f.SigF[i] : f.SigT[i];
+    });
+    return sig;
+}
+
+// A record without a sampling rate is written with the window's one, and with the
+// spectrum record's rate (after that assignment) as its origin. The record on screen
+// keeps its own axis: only the file gets the substitutes.
+TSignal AxisForFile(TfrmOsc& f, int i, const TSignal& sig)
+{
+    TSignal out = sig;
+    if (out.SampleRate != 0) return out;
+    Synchronize([&] {
+        out.SampleRate = static_cast<float>(f.Fs);
+        out.XOrigin = f.SigF[i] == &sig ? out.SampleRate : f.SigF[i]->SampleRate;
+    });
+    return out;
+}
+
+void SaveSignalFiles(TSaveJob& job)
+{
+    TfrmOsc& f = job.f;
+    int mode = 0;
+    Synchronize([&] { mode = f.SpecMode; });
+    for (int i = 0; i < f.nKan; ++i) {
+        ProgressStep(f);
+        TSignal* sig = ChannelRecord(f, i, mode == 2);
+        if (!sig) continue;
+        SetCaption(f, ChannelCaption(i, false));
+        TSignal record = AxisForFile(f, i, *sig);
+        const TCompSignal comp{&record, nullptr};
+        WriteSig(*f.WaveData, ChannelFileName(job.path, i, job.ext), comp);
+    }
+}
+
+void SaveTextFiles(TSaveJob& job)
+{
+    TfrmOsc& f = job.f;
+    int mode = 0;
+    QString sweep;
+    Synchronize([&] {
+        mode = f.SpecMode;
+        sweep = f.edTime->text();
+    });
+    for (int i = 0; i < f.nKan; ++i) {
+        TSignal* sig = ChannelRecord(f, i, mode != 0);
+        if (!sig) continue;
+        SetCaption(f, ChannelCaption(i, false));
+        ResetProgress(f, sig->Count / 100, true);
+        QElapsedTimer shown;
+        shown.start();
+        auto progress = [&](int j) {
+            if (shown.elapsed() < kRepaintMs && j != sig->Count / 100) return;
+            SetProgress(f, j);
+            shown.restart();
+        };
+        WriteTextSignal(ChannelFileName(job.path, i, job.ext), TextSectionName(i, *sig, sweep), *sig,
+                        progress);
+    }
+}
+
+void SavePicture(TSaveJob& job)
+{
+    TfrmOsc& f = job.f;
+    SetCaption(f, QStringLiteral("Изображение. Запись в файл..."));
+    ResetProgress(f, 2, true);
+    ProgressStep(f);
+    QImage plot;
+    QString caption;
+    uint32_t background = 0;
+    Synchronize([&] {
+        plot = f.Im->Bitmap().copy();
+        caption = f.windowTitle();
+        if (f.WaveData) background = f.WaveData->BackColor;
+    });
+    SavePlotPicture(job.path, PlotPicture(plot, caption, background));
+    ProgressStep(f);
+}
+
+void SaveByKind(TSaveJob& job)
+{
+    if (job.ext == kSigsExt || job.ext == kPrmsExt) SaveSettingsFile(job);
+    if (job.ext == kPrmsExt)
+        ProgressToMaximum(job.f, true);
+    else if (job.ext == kSigsExt)
+        SaveSignalFiles(job);
+    else if (job.ext == kPngExt)
+        SavePicture(job);
+    else
+        SaveTextFiles(job);
+}
+
+} // namespace
+
+void RunSaveJob(TfrmOsc& f)
+{
+    TSaveJob job{f, BeginJob(f, f.dlgSD), QString()};
+    job.ext = ExtensionOf(job.path);
+    KeepSelectedChannel(job);
+    try {
+        SaveByKind(job);
+    } catch (...) {
+        // the window comes back to its idle state whatever failed
+    }
+    RestoreChannels(job);
+    EndJob(f, false);
+}

@@ -1,0 +1,77 @@
+// The main file of a signal set or a parameter file, as the load worker reads it: the
+// bytes are judged as a settings text and, when they are one, applied to the main
+// window built offscreen once per process. A refused text changes nothing; an applied
+// one leaves the window in a state it can work in.
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include "app/MainWindow.h"
+#include "app/ProgramDir.h"
+#include "app/Settings.h"
+#include "controls/Ladders.h"
+#include "fuzz/support/Support.h"
+#include "platform/ComboBox.h"
+
+namespace {
+
+struct Window {
+    QTemporaryDir dir;
+    TfrmOsc* form = nullptr;
+};
+
+Window& TheWindow()
+{
+    static Window* w = [] {
+        fuzz::EnsureApplication();
+        auto* made = new Window;  // lives as long as the process
+        SetProgramDir(made->dir.path());
+        made->form = new TfrmOsc;
+        frmOsc = made->form;
+        made->form->show();
+        return made;
+    }();
+    return *w;
+}
+
+QByteArray Saved(TfrmOsc& form, const QString& path)
+{
+    QFile::remove(path);
+    SaveSettings(form, path, &form);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void CheckWorkable(TfrmOsc& f)
+{
+    fuzz::Check(f.SpecMode == f.cb_Spec->ItemIndex() && f.SpecMode >= 0 && f.SpecMode <= 2,
+                "the spectrum mode follows its selector");
+    for (int i = 0; i < f.nKan; ++i) fuzz::Check(f.KanOn[i] <= 1, "a channel flag is 0 or 1");
+    const double sweep = SweepSeconds(f.edTime->text());
+    fuzz::Check(sweep >= kTimeMin && sweep <= kTimeMax, "the sweep time is a step of the ladder",
+                f.edTime->text().toUtf8());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    TheWindow();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    Window& w = TheWindow();
+    const QByteArray bytes = fuzz::Bytes(data, size);
+    const QString probe = w.dir.filePath("probe.prms");
+    const QByteArray before = Saved(*w.form, probe);
+    if (!IsSettingsText(bytes)) {
+        fuzz::Check(Saved(*w.form, probe) == before, "a refused file changes nothing");
+        return 0;
+    }
+    LoadSettingsFrom(*w.form, bytes, nullptr, false);
+    CheckWorkable(*w.form);
+    return 0;
+}

@@ -1,0 +1,137 @@
+// The one-pass text signal writer against the INI writer key by key.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "files/TextSignal.h"
+#include "platform/Formats.h"
+#include "platform/IniFile.h"
+#include "tests/files/Jobs.h"
+#include "wavelib/Engine.h"
+
+namespace {
+
+struct TRecord {
+    std::vector<float> samples;
+    TSignal sig;
+    TRecord(int n, float rate, float step)
+    {
+        for (int k = 0; k < n; ++k) samples.push_back(float(k % 17) * 0.37f - 2.5f + k * 1e-4f);
+        sig.Data = samples.data();
+        sig.Count = n;
+        sig.SampleRate = rate;
+        sig.XStep = step;
+        sig.EdIzm = QStringLiteral("В");
+    }
+};
+
+double KeyOf(const TSignal& s, int k) { return s.SampleRate != 0 ? k / double(s.SampleRate) : k * double(s.XStep); }
+
+// Batched: the INI writer's own tests hold it to the bytes of single writes.
+void WriteKeyByKey(const QString& path, const QString& section, const TSignal& s)
+{
+    TIniFile ini(path);
+    ini.BeginBatch();
+    for (int k = 0; k < s.Count; ++k) ini.WriteFloat(section, FloatToStr(KeyOf(s, k)), s.Data[k]);
+    ini.EndBatch();
+}
+
+void Put(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+struct SeparatorScope {
+    explicit SeparatorScope(QChar c) { formats::SetDecimalSeparator(c); }
+    ~SeparatorScope() { formats::ResetToSystem(); }
+};
+
+} // namespace
+
+TEST(TextSignal, WritesTheFileTheIniWriterWouldWrite)
+{
+    const QString section = QStringLiteral("CH0 = развертка:20 мс, шкала:В");
+    const struct {
+        const char* name;
+        QByteArray existing;  // empty: no file
+        float rate, step;
+        int count;
+    } cases[] = {
+        {"new file", {}, 1000, 0, 120},
+        {"other sections, LF, no last line end", "[A]\nx=1\n\n[B]\ny=2", 1000, 0, 120},
+        {"other sections ending in a blank line", "[A]\r\nx=1\r\n\r\n", 48000, 0, 101},
+        {"the section is there already", "[A]\r\nx=1\r\n[ch0 = развертка:20 мс, шкала:в]\r\n0=5\r\nq=1\r\n"
+                                          "0,002=7\r\n0.002=7\r\n; note\r\n\r\n[Z]\r\nz=0\r\n", 1000, 0, 110},
+        {"the section last, without a line end", "[CH0 = развертка:20 мс, шкала:В]\n0.001=1", 1000, 0, 30},
+        {"spectrum", "[A]\nx=1\n", 0, 500, 120},
+        {"spectrum without a step: one key", {}, 0, 0, 50},
+        {"a rate that is no number", {}, std::numeric_limits<float>::infinity(), 0, 30},
+        {"one sample", {}, 1000, 0, 1},
+    };
+    QTemporaryDir dir;
+    for (QChar separator : {QChar('.'), QChar(',')}) {
+        SeparatorScope scope(separator);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + char(separator.unicode()));
+            const QString ours = dir.filePath("ours.txt"), theirs = dir.filePath("theirs.txt");
+            QFile::remove(ours);
+            QFile::remove(theirs);
+            if (!c.existing.isEmpty()) {
+                Put(ours, c.existing);
+                Put(theirs, c.existing);
+            }
+            TRecord r(c.count, c.rate, c.step);
+            int last = 0;
+            WriteTextSignal(ours, section, r.sig, [&](int j) { last = j; });
+            WriteKeyByKey(theirs, section, r.sig);
+            EXPECT_EQ(Bytes(ours), Bytes(theirs));
+            EXPECT_EQ(last, c.count / 100);
+        }
+    }
+}
+
+TEST(TextSignal, SectionNamesOfTimeAndSpectrumRecords)
+{
+    TRecord time(1000, 1000, 0);
+    EXPECT_EQ(TextSectionName(0, time.sig, "20 мс"), QStringLiteral("CH0 = развертка:20 мс, шкала:В"));
+    TRecord spectrum(1000, 0, 500);
+    spectrum.sig.EdIzm = QStringLiteral("дБм");
+    EXPECT_EQ(TextSectionName(1, spectrum.sig, "20 мс"), QStringLiteral("CH1 = полоса:500 кГц, шкала:дБм"));
+}
+
+TEST(TextSignal, AFolderThatCannotBeWrittenLeavesNoFile)
+{
+    TRecord r(300, 1000, 0);
+    const QString path = QStringLiteral("/nonexistent-folder/a_ch0.txt");
+    WriteTextSignal(path, "CH0", r.sig, nullptr);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST(TextSignal, TheFastNumberTextIsTheGeneralFloatText)
+{
+    std::vector<double> values = {1, -1, 0.5, 1e15, 1e14, 999999999999999.5, 1e-5, 1.5e-6, 1e-6, 123456.789,
+                                  0.1f, 1.0 / 3, 2.0 / 3, 1234567890123.125, 0.000012345678901234567,
+                                  1e300, -4.9e-324, 1e20, 99999999999999.95, 0.30000000000000004};
+    uint64_t state = 88172645463325252ull;
+    for (int i = 0; i < 200000; ++i) {
+        state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+        const int exp10 = int(state % 44) - 22;
+        const double mantissa = double(state >> 11) / double(1ull << 53) * ((state & 1) ? 1 : -1);
+        values.push_back(mantissa * std::pow(10.0, exp10));
+        values.push_back(float(mantissa * 8));                    // samples
+        values.push_back(double(int64_t(state % 2000000)) / 1e3);  // keys of a time record
+        values.push_back(double(int64_t(state % 100000000)) + 0.125 * double(state % 8));  // ties
+    }
+    for (QChar separator : {QChar('.'), QChar(',')}) {
+        SeparatorScope scope(separator);
+        for (double x : values) {
+            QByteArray fast;
+            AppendGeneralText(fast, x, char(separator.unicode()));
+            ASSERT_EQ(fast, FloatToStr(x).toLatin1()) << x;
+        }
+    }
+}
