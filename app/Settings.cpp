@@ -196,9 +196,11 @@ int ClampSize(int value, int extent, int minimum)
 
 } // namespace
 
+// Only a text that ends in the old unit loses its "В": any other text would shrink by
+// a character on every start.
 QString FixDbmUnit(const QString& text)
 {
-    if (!text.contains(QStringLiteral("дБмВ"))) return text;
+    if (!text.endsWith(QStringLiteral("дБмВ"))) return text;
     return text.left(text.size() - 1);
 }
 

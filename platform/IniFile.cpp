@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
@@ -110,6 +111,7 @@ struct TIniFile::Impl {
     QByteArray newline = "\r\n";
     Stamp stamp;
     bool loaded = false;
+    bool inMemory = false;
     bool tooLarge = false;
     int batch = 0;
     bool dirty = false;
@@ -129,17 +131,18 @@ struct TIniFile::Impl {
             }
     }
 
+    // A buffer of the file's size, not of the largest size allowed.
     static QByteArray ReadBytes(const QString& name)
     {
         QFile f(name);
         if (!f.open(QIODevice::ReadOnly)) return QByteArray();
-        return f.read(kMaxFileSize);
+        return f.read(std::min<qint64>(f.size(), qint64(kMaxFileSize)));
     }
 
     // Brings the lines to the file as it is now; inside a batch the lines are the truth.
     void Refresh()
     {
-        if (batch > 0 && loaded) return;
+        if ((batch > 0 || inMemory) && loaded) return;
         const Stamp now = StampOf(path);
         tooLarge = now.exists && now.size > kMaxFileSize;
         if (!now.exists || tooLarge) {
@@ -166,7 +169,10 @@ struct TIniFile::Impl {
         }
         dirty = false;
         const QByteArray bytes = Serialize();
-        if (WriteFile(bytes)) {
+        if (inMemory) {
+            raw.clear();
+            Load(Stamp{}, bytes);
+        } else if (WriteFile(bytes)) {
             // what the file holds now: characters outside the code page became '?'
             raw.clear();
             Load(StampOf(path), bytes);
@@ -287,7 +293,20 @@ TIniFile::~TIniFile()
     }
 }
 
+TIniFile::TIniFile(const QByteArray& bytes, InMemory) : d(std::make_unique<Impl>())
+{
+    d->inMemory = true;
+    d->tooLarge = uintmax_t(bytes.size()) > kMaxFileSize;
+    d->Load(Stamp{}, d->tooLarge ? QByteArray() : bytes);
+}
+
 QString TIniFile::FileName() const { return d->fileName; }
+
+QByteArray TIniFile::Contents() const
+{
+    d->Refresh();
+    return d->Serialize();
+}
 
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {

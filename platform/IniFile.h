@@ -22,11 +22,16 @@
 class TIniFile {
 public:
     explicit TIniFile(const QString& fileName);
+    // A file held in memory only, read from `bytes`: writes change the memory and
+    // Contents() gives the bytes a file would hold.
+    struct InMemory {};
+    TIniFile(const QByteArray& bytes, InMemory);
     ~TIniFile();
     TIniFile(const TIniFile&) = delete;
     TIniFile& operator=(const TIniFile&) = delete;
 
     QString FileName() const;
+    QByteArray Contents() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;

@@ -17,6 +17,7 @@
 
 #include "platform/SatInt.h"
 
+class QIODevice;
 class QImage;
 class QLabel;
 class QPainter;
@@ -218,4 +219,7 @@ int32_t XToPixel(const TSignal* sig, double x);
 
 // ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);
+// The same from an open device (a file, a buffer); fileName only names it in messages.
+int ReadSig(TWaveData& engine, QIODevice& device, const QString& fileName, TCompSignal& comp);
 int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp);
+int WriteSig(TWaveData& engine, QIODevice& device, const TCompSignal& comp);
