@@ -28,6 +28,7 @@ function(w5_fuzz name)
     add_executable(fuzz-${name}-replay ${source})
     target_link_libraries(fuzz-${name}-replay PRIVATE ${ARGN} w5fuzzsupport w5fuzzreplay)
     set_target_properties(fuzz-${name}-replay PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    add_dependencies(w5-tests fuzz-${name}-replay)
     add_test(NAME fuzz.${name}.replay
       COMMAND fuzz-${name}-replay ${CMAKE_CURRENT_SOURCE_DIR}/regressions/${name}
               ${CMAKE_CURRENT_SOURCE_DIR}/seeds/${name})
