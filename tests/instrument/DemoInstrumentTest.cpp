@@ -179,6 +179,15 @@ TEST_F(DemoFrames, RateBoundsAndCutFrames)
     EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
 }
 
+// Opening a FIFO blocks until a writer comes: at «Старт» that froze the window for good.
+TEST_F(DemoFrames, FifoAsFirstFrameSwitchesTheChannelOff)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(Frame(0, 0)).constData(), 0600), 0);
+    w->KanOn[0] = 1;
+    EXPECT_EQ(w->DemoLoadFirst(0, kSweep, kRange, DataDir), -1);
+    EXPECT_EQ(w->KanOn[0], 0);
+}
+
 TEST_F(DemoFrames, FirstFrameSetsLengthAndRate)
 {
     WriteFrame(Frame(0, 0), 500, 25000, 1);
