@@ -217,9 +217,11 @@ QPoint Centred(const QWidget* window)
 
 } // namespace
 
+// Only a text that ends in the old unit loses its "В": any other text would shrink by
+// a character on every start.
 QString FixDbmUnit(const QString& text)
 {
-    if (!text.contains(QStringLiteral("дБмВ"))) return text;
+    if (!text.endsWith(QStringLiteral("дБмВ"))) return text;
     return text.left(text.size() - 1);
 }
 

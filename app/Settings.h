@@ -13,7 +13,7 @@ void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool 
 void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window);
 void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window);
 void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window);
-// "100 дБмВ" -> "100 дБм": a text holding "дБмВ" loses its last character.
+// "100 дБмВ" -> "100 дБм": a text ending in "дБмВ" loses its last character.
 QString FixDbmUnit(const QString& text);
 
 // ---- parameter and set files read from memory

@@ -1,42 +1,19 @@
 // Fuzz target: arbitrary AFC.ini bytes through the main window's rebuild of its channel
 // selectors and correction curves, and through the transducer editor's load with every
 // row selected in turn.
-#include <QApplication>
 #include <QByteArray>
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "fuzz/support/Support.h"
 #include "platform/ComboBox.h"
-#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "transducers/Editor.h"
 #include "transducers/Rebuild.h"
 #include "transducers/StringGrid.h"
 
 namespace {
-
-// Messages are dropped and questions answered OK, so that nothing blocks.
-class SilentDialogs : public dialogs::Backend {
-public:
-    void Message(dialogs::Kind, const QString&, const QString&, bool) override {}
-    bool Question(const QString&) override { return true; }
-    QString FileName(bool, const dialogs::FileRequest&) override { return QString(); }
-};
-
-void Setup()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "fuzz-afc";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    static SilentDialogs silent;
-    dialogs::SetBackend(&silent);
-}
 
 void Rebuild(const QByteArray& bytes)
 {
@@ -59,8 +36,8 @@ void EditorLoad(const QByteArray& bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Setup();
-    const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    fuzz::EnsureApplication();
+    const QByteArray bytes = fuzz::Bytes(data, size);
     Rebuild(bytes);
     EditorLoad(bytes);
     return 0;

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 
+#include "fuzz/support/Support.h"
 #include "platform/Cp1251.h"
 #include "plugins/Records.h"
 
@@ -31,8 +31,8 @@ Record Take(const uint8_t*& data, size_t& size)
 void CheckIdentity(const TModuleInfo& info)
 {
     const auto name = OfferedName(info);
-    if (name && name->size() > 64) std::abort();
-    if (name && !(info.Version < 1.0f)) std::abort();
+    fuzz::Check(!name || name->size() <= 64, "an offered name is at most 64 characters");
+    fuzz::Check(!name || info.Version < 1.0f, "only versions below 1.0 are offered");
 }
 
 THostState StateFrom(const uint8_t* data, size_t size)
@@ -59,9 +59,9 @@ THostState StateFrom(const uint8_t* data, size_t size)
 void CheckText(TW5Str field, const QString& expected)
 {
     const QByteArray bytes = cp1251::FromUnicode(expected);
-    if (w5rt_StrLength(field) != bytes.size()) std::abort();
-    if (field && std::memcmp(field, bytes.constData(), static_cast<size_t>(bytes.size())) != 0)
-        std::abort();
+    fuzz::Check(w5rt_StrLength(field) == bytes.size(), "a text field has the control's length");
+    fuzz::Check(!field || std::memcmp(field, bytes.constData(), static_cast<size_t>(bytes.size())) == 0,
+                "a text field holds the control's text");
 }
 
 void CheckRecord(TMDEMO record, const THostState& state)
@@ -75,7 +75,7 @@ void CheckRecord(TMDEMO record, const THostState& state)
         {&record.SSText, &state.SSText}};
     for (const auto& t : texts) {
         CheckText(*t.Field, *t.Text);
-        if (*t.Field && w5rt_StrRefCount(*t.Field) != 1) std::abort();
+        fuzz::Check(!*t.Field || w5rt_StrRefCount(*t.Field) == 1, "a refill leaves one reference");
         w5rt_StrRelease(t.Field);
     }
 }

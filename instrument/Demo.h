@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+class QIODevice;
+
 inline const char* const kDemoIdText = "КВАРТОН DEMO_W5-203/2";
 inline constexpr int kDemoFrames = 10;
 
@@ -30,3 +32,5 @@ QString DemoFramePath(const QString& folder, const QString& sweep, const QString
 // the block is replaced only when the count changes. False, with `buf` untouched, when
 // the file cannot be read or holds no time signal with at least one sample.
 bool ReadDemoFrame(const QString& path, std::unique_ptr<TDemoBuf>& buf);
+// The same from an open device; `name` only names it in messages.
+bool ReadDemoFrame(QIODevice& device, const QString& name, std::unique_ptr<TDemoBuf>& buf);

@@ -8,11 +8,33 @@
 
 namespace {
 
+// The timebase records 1000 samples per sweep of 2 мкс .. 20 мс, 5e4 .. 5e8 Hz; more
+// than four orders of magnitude beyond either end no recorded frame can be.
+constexpr float kMinFrameRate = 1.0f;
+constexpr float kMaxFrameRate = 1e13f;
+
 // The sweep and range texts come from edit fields that a loaded parameter file can set;
 // a text that names another folder must not lead the reader there.
 bool StaysInFolder(const QString& text)
 {
     return !text.contains('/') && !text.contains('\\') && !text.contains(QStringLiteral(".."));
+}
+
+bool TakeFrame(const TCompSignal& comp, std::unique_ptr<TDemoBuf>& buf)
+{
+    const TSignal& re = *comp.Re;
+    // An empty frame or one without a sampling rate would leave the channel's records
+    // with nothing to show or a time axis of zero length; a rate far outside what any
+    // timebase step records at would make the rulers and saved texts nonsense.
+    if (re.Count <= 0 || !(re.SampleRate >= kMinFrameRate && re.SampleRate <= kMaxFrameRate))
+        return false;
+    if (!buf) buf = std::make_unique<TDemoBuf>();
+    const auto count = static_cast<size_t>(re.Count);
+    if (buf->Data.size() != count) buf->Data = std::vector<float>(count);
+    std::copy_n(re.Data, count, buf->Data.begin());
+    buf->Count = re.Count;
+    buf->Rate = re.SampleRate;
+    return true;
 }
 
 } // namespace
@@ -33,16 +55,12 @@ bool ReadDemoFrame(const QString& path, std::unique_ptr<TDemoBuf>& buf)
 {
     TWaveData engine;
     TCompSignal comp = engine.AddCompSignal(0);
-    if (ReadSig(engine, path, comp) != 0) return false;
-    const TSignal& re = *comp.Re;
-    // An empty frame or one without a sampling rate would leave the channel's records
-    // with nothing to show or a time axis of zero length.
-    if (re.Count <= 0 || !(re.SampleRate > 0) || !std::isfinite(re.SampleRate)) return false;
-    if (!buf) buf = std::make_unique<TDemoBuf>();
-    const auto count = static_cast<size_t>(re.Count);
-    if (buf->Data.size() != count) buf->Data = std::vector<float>(count);
-    std::copy_n(re.Data, count, buf->Data.begin());
-    buf->Count = re.Count;
-    buf->Rate = re.SampleRate;
-    return true;
+    return ReadSig(engine, path, comp) == 0 && TakeFrame(comp, buf);
+}
+
+bool ReadDemoFrame(QIODevice& device, const QString& name, std::unique_ptr<TDemoBuf>& buf)
+{
+    TWaveData engine;
+    TCompSignal comp = engine.AddCompSignal(0);
+    return ReadSig(engine, device, name, comp) == 0 && TakeFrame(comp, buf);
 }

@@ -1,6 +1,7 @@
 // Dates in the locale's short date format.
 #include "platform/Formats.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -37,10 +38,14 @@ bool ToNumber(const QString& field, int& value)
 
 } // namespace
 
+// Month and weekday names ("MMM", "ddd") would give a text that TryStrToDate cannot
+// read back: the date is always written in numbers.
 QString DateToStr(const QDate& date)
 {
     if (!date.isValid()) return QString();
     QString format = formats::ShortDateFormat();
+    format.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("MM"));
+    format.replace(QRegularExpression(QStringLiteral("d{3,}")), QStringLiteral("dd"));
     format.replace('/', formats::DateSeparator());
     return date.toString(format);
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -51,6 +52,25 @@ Decimal Rounded(const Decimal& exact, int significant)
     }
     while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
     return d;
+}
+
+// `significant` digits cut off, without trailing zeros.
+Decimal Truncated(const Decimal& exact, int significant)
+{
+    Decimal d{exact.digits.substr(0, size_t(significant)), exact.exp10};
+    while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
+    return d;
+}
+
+// Rounding the largest doubles up to 15 digits would give a text beyond every double,
+// which no reader takes back: those are cut off instead.
+Decimal Rounded15(double magnitude)
+{
+    const Decimal exact = Exact(magnitude);
+    const Decimal d = Rounded(exact, 15);
+    static const Decimal largest = Rounded(Exact(std::numeric_limits<double>::max()), 15);
+    const bool beyond = d.exp10 == largest.exp10 && d.digits >= largest.digits;
+    return beyond ? Truncated(exact, 15) : d;
 }
 
 QString ExponentText(const Decimal& d, QChar sep)
@@ -162,7 +182,7 @@ QString FloatToStr(double x)
 {
     if (!std::isfinite(x)) return Special(x);
     if (x == 0) return "0";  // -0 as well
-    const Decimal d = Rounded(Exact(std::fabs(x)), 15);
+    const Decimal d = Rounded15(std::fabs(x));
     const QChar sep = formats::DecimalSeparator();
     const QString t = d.exp10 < -5 || d.exp10 >= 15
                           ? ExponentText(d, sep)

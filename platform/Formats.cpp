@@ -1,7 +1,6 @@
 #include "platform/Formats.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -22,13 +21,6 @@ std::mutex& Lock()
 {
     static std::mutex m;
     return m;
-}
-
-// A month written as its name ("MMM") could not be read back: dates are numbers here.
-QString NumericMonth(QString format)
-{
-    static const QRegularExpression name("M{3,}");
-    return format.replace(name, "MM");
 }
 
 // Qt's short date format, reduced to its day, month and year fields with '/' between.
@@ -60,7 +52,7 @@ QString ShortDateOf(const QLocale& locale, QChar* separator)
         return false;
     };
     if (fields.size() != 3 || !has('d') || !has('M') || !has('y')) return "dd/MM/yyyy";
-    return NumericMonth(fields.join('/'));
+    return fields.join('/');
 }
 
 LocaleTexts FromSystem()
@@ -110,7 +102,7 @@ QString ShortDateFormat() { return Snapshot().shortDate; }
 void SetShortDateFormat(const QString& format)
 {
     std::lock_guard<std::mutex> g(Lock());
-    Texts().shortDate = NumericMonth(format);
+    Texts().shortDate = format;
 }
 
 void ResetToSystem()

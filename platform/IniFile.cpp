@@ -3,51 +3,83 @@
 #include <QFile>
 #include <QHash>
 #include <QSaveFile>
+#include <QSet>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include "platform/Cp1251.h"
 #include "platform/Formats.h"
 
 namespace fs = std::filesystem;
 
-// The file is kept as its lines, each with its own line ending, so that a rewrite
-// changes nothing but the lines that a write touches.
+// The file is kept as its bytes and a list of line entries that point into them, so that
+// a rewrite changes nothing but the lines that a write touches, and the parsed form costs
+// 16 bytes per section or key line beyond the file itself: runs of other lines (comments,
+// blank lines, odd text) share one entry. Names are compared by a hash of their
+// case-folded form first and decoded again only when the hash matches.
 namespace {
 
 // A larger file is no settings file; it reads as empty and is never rewritten.
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 
-enum class LineKind { Other, Section, Key };
+enum class LineKind : uint8_t { Other, Section, Key };
+enum class Eol : uint8_t { None, Lf, CrLf };
 
 struct Line {
-    QString text;    // as in the file, without its line ending
-    QByteArray eol;  // "\r\n", "\n" or empty for a last line without one
+    uint32_t begin = 0;  // offset of the text in the file's bytes or in the edits
+    uint32_t size = 0;   // bytes of the text; a run of other lines includes their breaks
+    uint32_t hash = 0;   // of the case-folded name of a section or key line
     LineKind kind = LineKind::Other;
-    QString name;    // section name or key, trimmed
-    QString folded;  // name, case-folded
-    QString value;   // trimmed value of a key line
+    Eol eol = Eol::None;  // after the (last) line
+    bool edited = false;  // the text is in the edits, not in the file's bytes
+};
+static_assert(sizeof(Line) == 16);
+
+// What a line says, decoded.
+struct Parsed {
+    LineKind kind = LineKind::Other;
+    QString name;  // section name or key, trimmed
+    QString value; // trimmed value of a key line
 };
 
-Line MakeLine(const QString& text, const QByteArray& eol)
+Parsed ParseText(const QString& text)
 {
-    Line l;
-    l.text = text;
-    l.eol = eol;
+    Parsed p;
     const QString t = text.trimmed();
     const qsizetype close = t.lastIndexOf(']');
     const qsizetype eq = text.indexOf('=');
     if (t.startsWith('[') && close > 0) {
-        l.kind = LineKind::Section;
-        l.name = t.mid(1, close - 1).trimmed();
+        p.kind = LineKind::Section;
+        p.name = t.mid(1, close - 1).trimmed();
     } else if (!t.startsWith(';') && eq >= 0) {
-        l.kind = LineKind::Key;
-        l.name = text.left(eq).trimmed();
-        l.value = text.mid(eq + 1).trimmed();
+        p.kind = LineKind::Key;
+        p.name = text.left(eq).trimmed();
+        p.value = text.mid(eq + 1).trimmed();
     }
-    l.folded = l.name.toCaseFolded();
+    return p;
+}
+
+uint32_t HashOf(const QString& folded) { return uint32_t(qHash(folded)); }
+
+QByteArray EolBytes(Eol e)
+{
+    return e == Eol::CrLf ? QByteArray("\r\n") : e == Eol::Lf ? QByteArray("\n") : QByteArray();
+}
+
+Line MakeEntry(uint32_t begin, uint32_t size, Eol eol, const QString& text, bool edited)
+{
+    const Parsed p = ParseText(text);
+    Line l;
+    l.begin = begin;
+    l.size = size;
+    l.kind = p.kind;
+    l.eol = eol;
+    l.edited = edited;
+    if (p.kind != LineKind::Other) l.hash = HashOf(p.name.toCaseFolded());
     return l;
 }
 
@@ -61,38 +93,55 @@ std::vector<Line> Parse(const QByteArray& bytes)
         if (last) nl = bytes.size();
         qsizetype end = nl;
         if (!last && end > start && bytes[end - 1] == '\r') --end;
-        const QByteArray eol = last ? QByteArray() : bytes.mid(end, nl + 1 - end);
-        lines.push_back(MakeLine(cp1251::ToUnicode(bytes.mid(start, end - start)), eol));
+        const Eol eol = last ? Eol::None : end < nl ? Eol::CrLf : Eol::Lf;
+        const QByteArrayView view = QByteArrayView(bytes).sliced(start, end - start);
+        // without '[' or '=' a line is neither a section nor a key: no need to decode it
+        const bool plain = !view.contains('[') && !view.contains('=');
+        const QString text = plain ? QString() : cp1251::ToUnicode(view.toByteArray());
+        Line l = MakeEntry(uint32_t(start), uint32_t(end - start), eol, text, false);
+        Line* prev = lines.empty() ? nullptr : &lines.back();
+        if (l.kind == LineKind::Other && prev && prev->kind == LineKind::Other && !prev->edited) {
+            prev->size = uint32_t(end - prev->begin);
+            prev->eol = eol;
+        } else {
+            lines.push_back(l);
+        }
         start = nl + 1;
     }
     return lines;
 }
 
-// What identifies a version of the file. Timestamps tick coarsely, so a file changed
-// within the last second may change again without a new stamp: then the bytes decide.
+// What identifies a version of the file: a rewrite through a new file changes the inode,
+// one in place the change time, and any change of length the size.
 struct Stamp {
     bool exists = false;
     std::uintmax_t size = 0;
-    fs::file_time_type mtime{};
-    bool operator==(const Stamp&) const = default;
+    dev_t device = 0;
+    ino_t inode = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool operator==(const Stamp& o) const
+    {
+        auto same = [](const timespec& a, const timespec& b) {
+            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+        };
+        return exists == o.exists && size == o.size && device == o.device && inode == o.inode &&
+               same(mtime, o.mtime) && same(ctime, o.ctime);
+    }
 };
 
 Stamp StampOf(const fs::path& path)
 {
-    std::error_code ec;
+    struct stat st {};
     Stamp s;
-    if (!fs::is_regular_file(path, ec)) return s;
-    s.size = fs::file_size(path, ec);
-    if (ec) return Stamp{};
-    s.mtime = fs::last_write_time(path, ec);
-    if (ec) return Stamp{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
     s.exists = true;
+    s.size = std::uintmax_t(st.st_size);
+    s.device = st.st_dev;
+    s.inode = st.st_ino;
+    s.mtime = st.st_mtim;
+    s.ctime = st.st_ctim;
     return s;
-}
-
-bool Settled(const Stamp& s)
-{
-    return !s.exists || fs::file_time_type::clock::now() - s.mtime > std::chrono::seconds(1);
 }
 
 QString OneLine(QString text)
@@ -109,7 +158,8 @@ struct TIniFile::Impl {
     fs::path path;
     std::vector<Line> lines;
     QByteArray raw;           // the bytes the lines came from
-    QByteArray newline = "\r\n";
+    QByteArray edits;         // the texts of lines that writes made, cp1251
+    Eol newline = Eol::CrLf;
     Stamp stamp;
     bool loaded = false;
     bool inMemory = false;
@@ -121,12 +171,13 @@ struct TIniFile::Impl {
     {
         stamp = now;
         loaded = true;
-        if (bytes == raw) return;
+        if (bytes == raw && edits.isEmpty()) return;
         raw = bytes;
-        lines = Parse(bytes);
-        newline = "\r\n";
+        edits.clear();
+        lines = Parse(raw);
+        newline = Eol::CrLf;
         for (const Line& l : lines)
-            if (!l.eol.isEmpty()) {
+            if (l.eol != Eol::None) {
                 newline = l.eol;
                 break;
             }
@@ -150,14 +201,44 @@ struct TIniFile::Impl {
             Load(now, QByteArray());
             return;
         }
-        if (loaded && now == stamp && Settled(now)) return;
+        if (loaded && now == stamp) return;
         Load(now, ReadBytes(fileName));
+    }
+
+    QByteArrayView Bytes(const Line& l) const
+    {
+        return QByteArrayView(l.edited ? edits : raw).sliced(l.begin, l.size);
+    }
+
+    QString Text(const Line& l) const { return cp1251::ToUnicode(Bytes(l).toByteArray()); }
+    Parsed Read(const Line& l) const { return ParseText(Text(l)); }
+
+    // The last line of an entry: a run of other lines ends with it.
+    QString LastLineText(const Line& l) const
+    {
+        const QByteArrayView b = Bytes(l);
+        const qsizetype nl = b.lastIndexOf('\n');
+        return cp1251::ToUnicode(b.sliced(nl + 1).toByteArray());
+    }
+
+    Line Made(const QString& text, Eol eol)
+    {
+        const QByteArray bytes = cp1251::FromUnicode(text);
+        const auto begin = uint32_t(edits.size());
+        edits += bytes;
+        return MakeEntry(begin, uint32_t(bytes.size()), eol, text, true);
     }
 
     QByteArray Serialize() const
     {
         QByteArray out;
-        for (const Line& l : lines) out += cp1251::FromUnicode(l.text) + l.eol;
+        qsizetype total = 0;
+        for (const Line& l : lines) total += l.size + 2;
+        out.reserve(total);
+        for (const Line& l : lines) {
+            out += Bytes(l);
+            out += EolBytes(l.eol);
+        }
         return out;
     }
 
@@ -180,6 +261,7 @@ struct TIniFile::Impl {
         } else {
             loaded = false;  // forget the change: the next read loads the file
             raw.clear();
+            edits.clear();
             lines.clear();
         }
     }
@@ -201,10 +283,16 @@ struct TIniFile::Impl {
         return f.commit();
     }
 
+    bool Named(const Line& l, LineKind kind, const QString& folded, uint32_t hash) const
+    {
+        return l.kind == kind && l.hash == hash && Read(l).name.toCaseFolded() == folded;
+    }
+
     int FindSection(const QString& folded) const
     {
+        const uint32_t hash = HashOf(folded);
         for (size_t i = 0; i < lines.size(); ++i)
-            if (lines[i].kind == LineKind::Section && lines[i].folded == folded) return int(i);
+            if (Named(lines[i], LineKind::Section, folded, hash)) return int(i);
         return -1;
     }
 
@@ -217,8 +305,9 @@ struct TIniFile::Impl {
 
     int FindKey(int header, const QString& folded) const
     {
+        const uint32_t hash = HashOf(folded);
         for (int i = header + 1, end = SectionEnd(header); i < end; ++i)
-            if (lines[i].kind == LineKind::Key && lines[i].folded == folded) return i;
+            if (Named(lines[i], LineKind::Key, folded, hash)) return i;
         return -1;
     }
 
@@ -232,15 +321,15 @@ struct TIniFile::Impl {
 
     void Insert(int at, const QString& text)
     {
-        if (at > 0 && lines[at - 1].eol.isEmpty()) lines[at - 1].eol = newline;
-        lines.insert(lines.begin() + at, MakeLine(text, newline));
+        if (at > 0 && lines[at - 1].eol == Eol::None) lines[at - 1].eol = newline;
+        lines.insert(lines.begin() + at, Made(text, newline));
     }
 
     // A new section goes to the end of the file, after a blank line unless the file is
     // empty or already ends with a blank line.
     int AppendSection(const QString& name)
     {
-        if (!lines.empty() && !lines.back().text.trimmed().isEmpty())
+        if (!lines.empty() && !LastLineText(lines.back()).trimmed().isEmpty())
             Insert(int(lines.size()), QString());
         Insert(int(lines.size()), '[' + name + ']');
         return int(lines.size()) - 1;
@@ -257,7 +346,7 @@ struct TIniFile::Impl {
         if (s < 0) s = AppendSection(sec);
         const int at = FindKey(s, k.toCaseFolded());
         if (at >= 0) {
-            lines[at] = MakeLine(lines[at].name + '=' + v, lines[at].eol);
+            lines[at] = Made(Read(lines[at]).name + '=' + v, lines[at].eol);
         } else {
             int last = s;  // after the section's last key line
             for (int i = s + 1, end = SectionEnd(s); i < end; ++i)
@@ -267,6 +356,22 @@ struct TIniFile::Impl {
         Flush();
     }
 
+    // The names of the lines of one kind in [from, to), each folded name once.
+    QStringList Names(LineKind kind, size_t from, size_t to) const
+    {
+        QStringList names;
+        QSet<QString> seen;
+        for (size_t i = from; i < to; ++i) {
+            if (lines[i].kind != kind) continue;
+            const QString name = Read(lines[i]).name;
+            const QString folded = name.toCaseFolded();
+            if (seen.contains(folded)) continue;
+            seen.insert(folded);
+            names << name;
+        }
+        return names;
+    }
+
     template <class Pred>
     void RemoveLines(Pred remove)
     {
@@ -274,7 +379,7 @@ struct TIniFile::Impl {
         std::vector<Line> kept;
         kept.reserve(before);
         for (size_t i = 0; i < lines.size(); ++i)
-            if (!remove(i)) kept.push_back(std::move(lines[i]));
+            if (!remove(i)) kept.push_back(lines[i]);
         lines = std::move(kept);
         if (lines.size() != before) Flush();
     }
@@ -312,7 +417,7 @@ QByteArray TIniFile::Contents() const
 QString TIniFile::ReadString(const QString& section, const QString& key, const QString& def) const
 {
     const Line* l = d->Find(section, key);
-    return l ? l->value : def;
+    return l ? d->Read(*l).value : def;
 }
 
 int TIniFile::ReadInteger(const QString& section, const QString& key, int def) const
@@ -353,29 +458,15 @@ void TIniFile::WriteBool(const QString& section, const QString& key, bool value)
 QStringList TIniFile::ReadSections() const
 {
     d->Refresh();
-    QStringList names, folded;
-    for (const Line& l : d->lines)
-        if (l.kind == LineKind::Section && !folded.contains(l.folded)) {
-            names << l.name;
-            folded << l.folded;
-        }
-    return names;
+    return d->Names(LineKind::Section, 0, d->lines.size());
 }
 
 QStringList TIniFile::ReadSection(const QString& section) const
 {
     d->Refresh();
-    QStringList keys, folded;
     const int s = d->FindSection(section.trimmed().toCaseFolded());
-    if (s < 0) return keys;
-    for (int i = s + 1, end = d->SectionEnd(s); i < end; ++i) {
-        const Line& l = d->lines[i];
-        if (l.kind == LineKind::Key && !folded.contains(l.folded)) {
-            keys << l.name;
-            folded << l.folded;
-        }
-    }
-    return keys;
+    if (s < 0) return QStringList();
+    return d->Names(LineKind::Key, size_t(s) + 1, size_t(d->SectionEnd(s)));
 }
 
 bool TIniFile::SectionExists(const QString& section) const
@@ -395,10 +486,12 @@ void TIniFile::EraseSection(const QString& section)
     d->Refresh();
     if (d->tooLarge) return;
     const QString folded = section.trimmed().toCaseFolded();
+    const uint32_t hash = HashOf(folded);
     bool inside = false;
     const auto& lines = d->lines;
     d->RemoveLines([&](size_t i) {
-        if (lines[i].kind == LineKind::Section) inside = lines[i].folded == folded;
+        if (lines[i].kind == LineKind::Section)
+            inside = d->Named(lines[i], LineKind::Section, folded, hash);
         return inside;
     });
 }
@@ -411,9 +504,10 @@ void TIniFile::DeleteKey(const QString& section, const QString& key)
     if (s < 0) return;
     const int end = d->SectionEnd(s);
     const QString folded = key.trimmed().toCaseFolded();
+    const uint32_t hash = HashOf(folded);
     const auto& lines = d->lines;
     d->RemoveLines([&](size_t i) {
-        return int(i) > s && int(i) < end && lines[i].kind == LineKind::Key && lines[i].folded == folded;
+        return int(i) > s && int(i) < end && d->Named(lines[i], LineKind::Key, folded, hash);
     });
 }
 
@@ -464,28 +558,29 @@ bool TIniFile::WriteStrings(const QString& section,
     int last = s;
     for (int i = s + 1, end = m.SectionEnd(s); i < end; ++i) {
         if (m.lines[i].kind != LineKind::Key) continue;
-        if (!existing.contains(m.lines[i].folded)) existing.insert(m.lines[i].folded, i);
+        const QString folded = m.Read(m.lines[i]).name.toCaseFolded();
+        if (!existing.contains(folded)) existing.insert(folded, i);
         last = i;
     }
     std::vector<Line> added;
+    std::vector<QString> addedNames;
     QHash<QString, size_t> addedAt;
     for (auto& [key, value] : entries) {
         const QString folded = key.toCaseFolded();
         if (const auto it = existing.constFind(folded); it != existing.constEnd()) {
             Line& l = m.lines[*it];
-            l = MakeLine(l.name + '=' + value, l.eol);
+            l = m.Made(m.Read(l).name + '=' + value, l.eol);
         } else if (const auto jt = addedAt.constFind(folded); jt != addedAt.constEnd()) {
-            Line& l = added[*jt];
-            l = MakeLine(l.name + '=' + value, l.eol);
+            added[*jt] = m.Made(addedNames[*jt] + '=' + value, m.newline);
         } else {
             addedAt.insert(folded, added.size());
-            added.push_back(MakeLine(key + '=' + value, m.newline));
+            addedNames.push_back(key);
+            added.push_back(m.Made(key + '=' + value, m.newline));
         }
     }
     if (!added.empty()) {
-        if (m.lines[last].eol.isEmpty()) m.lines[last].eol = m.newline;
-        m.lines.insert(m.lines.begin() + last + 1, std::make_move_iterator(added.begin()),
-                       std::make_move_iterator(added.end()));
+        if (m.lines[last].eol == Eol::None) m.lines[last].eol = m.newline;
+        m.lines.insert(m.lines.begin() + last + 1, added.begin(), added.end());
     }
     m.Flush();
     return true;

@@ -18,6 +18,7 @@
 
 #include "platform/SatInt.h"
 
+class QIODevice;
 class QImage;
 class QLabel;
 class QPainter;
@@ -273,4 +274,7 @@ void FFT(int m, float* re, float* im, int sign);
 
 // ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);
+// The same from an open device (a file, a buffer); fileName only names it in messages.
+int ReadSig(TWaveData& engine, QIODevice& device, const QString& fileName, TCompSignal& comp);
 int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp);
+int WriteSig(TWaveData& engine, QIODevice& device, const TCompSignal& comp);

@@ -3,6 +3,7 @@
 #include "wavelib/Engine.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 #include <algorithm>
 #include <cstring>
@@ -25,11 +26,11 @@ constexpr uint32_t kFloat32 = 0x600;
 constexpr uint32_t kFloatBit = 0x400;
 constexpr uint32_t kInterleaved = 0x800;
 // A header may promise more samples than its file holds: the file was cut short and
-// the missing tail reads as zeros. Beyond the samples present, it may make us allocate
-// at most this many per part (256 KiB) - enough for a save that lost its last buffers
-// of a few kilobytes each, yet small next to any real record - so a hostile Count
-// costs no more memory than the file itself.
-constexpr int64_t kTailSlack = 64 * 1024;
+// the missing tail reads as zeros. A record of up to this many samples per part
+// (64 Mi, 256 MiB) is made whole that way; a longer promise that the file does not
+// keep is no record we could have written, so only the samples present are read and
+// a hostile Count costs no more memory than the file itself.
+constexpr int64_t kMaxZeroFilled = int64_t(64) << 20;
 
 struct THeader {
     uint32_t Magic = 0;
@@ -82,7 +83,7 @@ void ShowFormatError(const QString& fileName, uint32_t format)
 // The sample stream after the header: reads whole samples only, never past its end.
 class TSampleReader {
 public:
-    TSampleReader(QFile& file, int64_t available) : file_(file), left_(available) {}
+    TSampleReader(QIODevice& file, int64_t available) : file_(file), left_(available) {}
     int64_t Available() const { return left_; }
 
     // Reads up to n samples into dst (or skips them when dst is null); returns how many.
@@ -99,7 +100,7 @@ public:
     }
 
 private:
-    QFile& file_;
+    QIODevice& file_;
     int64_t left_;
 };
 
@@ -144,14 +145,30 @@ void ReadInterleaved(TSampleReader& in, TCompSignal& comp, int64_t frame, int32_
     }
 }
 
+// The samples per part that a record gets: what the header promises, unless that is more
+// than the file holds and more than a cut-short file is made whole for.
+int32_t RecordLength(uint32_t count, int64_t fileSamples)
+{
+    if (int64_t(count) <= std::max(kMaxZeroFilled, fileSamples))
+        return int32_t(std::min<int64_t>(count, INT32_MAX));
+    return int32_t(std::min<int64_t>(fileSamples, INT32_MAX));
+}
+
 } // namespace
 
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp)
 {
     if (!comp.Re) return -2;
+    // A FIFO or device would block the open or the reads for good.
+    if (!QFileInfo(fileName).isFile()) return -2;
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return -2;
+    return ReadSig(engine, file, fileName, comp);
+}
 
+int ReadSig(TWaveData& engine, QIODevice& file, const QString& fileName, TCompSignal& comp)
+{
+    if (!comp.Re || !file.isReadable()) return -2;
     uchar raw[kHeaderBytes] = {};
     file.read(reinterpret_cast<char*>(raw), kHeaderBytes);
     const THeader h = ParseHeader(raw);
@@ -166,30 +183,25 @@ int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp)
     const int64_t dataBytes = std::max<int64_t>(size - int64_t(h.HeaderSize), 0);
     const int64_t fileSamples = dataBytes / int64_t(sizeof(float));
     const bool interleaved = (h.Format & kInterleaved) != 0;
-    const bool twoParts = (h.Format & kPartsMask) == 2;
-    const int64_t claimed = int64_t(h.Count) * ((interleaved || twoParts) ? 2 : 1);
-    if (h.Count > uint32_t(INT32_MAX) || claimed > fileSamples + kTailSlack) {
-        ShowFormatError(fileName, h.Format);
-        return -2;
-    }
     if (dataBytes > 0) file.seek(h.HeaderSize);
     TSampleReader in(file, fileSamples);
-    const int32_t count = int32_t(h.Count);
 
     if (interleaved) {
+        // The frame length only splits the stream; the parts hold what the file holds.
         const int32_t pairs = int32_t(std::min<int64_t>(dataBytes / 8, INT32_MAX));
-        ResizeParts(engine, comp, count, count);
+        const int32_t frame = int32_t(std::min<int64_t>(h.Count, pairs));
+        ResizeParts(engine, comp, frame, frame);
         SetAxis(*comp.Re, h);
         ResizeParts(engine, comp, pairs, pairs);
-        ReadInterleaved(in, comp, count, pairs);
+        ReadInterleaved(in, comp, h.Count, pairs);
     } else {
-        const bool readIm = twoParts && comp.Im;
+        const int32_t count = RecordLength(h.Count, fileSamples);
+        const bool readIm = (h.Format & kPartsMask) == 2 && comp.Im;
         ResizeParts(engine, comp, count, readIm ? count : 0);
         SetAxis(*comp.Re, h);
         in.Read(comp.Re->Data, count);
         if (readIm) in.Read(comp.Im->Data, count);
     }
-    file.close();
     MarkChanged(comp.Re);
     MarkChanged(comp.Im);
     if (h.HeaderSize > 43) comp.Re->EdIzm = cp1251::ToUnicode(h.EdIzm, kUnitBytes);
@@ -198,9 +210,17 @@ int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp)
 
 int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp)
 {
+    if (!comp.Re) return -2;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -2;
+    return WriteSig(engine, file, comp);
+}
+
+int WriteSig(TWaveData& engine, QIODevice& file, const TCompSignal& comp)
+{
     (void)engine;
     const TSignal* re = comp.Re;
-    if (!re) return -2;
+    if (!re || !file.isWritable()) return -2;
     // An imaginary part with no samples (what a one-part file leaves) is no part.
     const TSignal* im = comp.Im && comp.Im->Count > 0 ? comp.Im : nullptr;
 
@@ -209,7 +229,8 @@ int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp
     h.HeaderSize = kHeaderBytes;
     h.Format = kFloat32 + (im ? 2 : 1);
     h.Count = uint32_t(std::max(re->Count, 0));
-    if (re->SampleRate != 0) {
+    // A record without a step is no spectrum: its origin goes where a reader looks.
+    if (re->SampleRate != 0 || re->XStep == 0) {
         h.Rate = re->SampleRate;
         h.XOrigin = re->XOrigin;
     } else {
@@ -219,8 +240,6 @@ int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp
     const QByteArray unit = cp1251::FromUnicode(re->EdIzm.left(kUnitChars)).left(kUnitChars);
     std::memcpy(h.EdIzm, unit.constData(), size_t(unit.size()));
 
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -2;
     uchar raw[kHeaderBytes];
     SerialiseHeader(h, raw);
     file.write(reinterpret_cast<const char*>(raw), kHeaderBytes);
@@ -237,6 +256,5 @@ int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp
             left -= put;
         }
     }
-    file.close();
     return 0;
 }

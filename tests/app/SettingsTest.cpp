@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 #include "app/Settings.h"
 #include "platform/IniFile.h"
 #include "platform/ComboBox.h"
+#include "platform/Cp1251.h"
 #include "platform/RadioGroup.h"
 #include "tests/app/IniText.h"
 #include "tests/common/FakeDialogs.h"
@@ -103,7 +105,8 @@ TEST(Settings, RoundTripRestoresAndAppliesEveryValueInTheFileOrder)
 TEST(Settings, OldDbmVoltUnitLosesItsLastLetter)
 {
     for (const auto& [in, out] : std::vector<std::pair<QString, QString>>{
-             {"100 дБмВ", "100 дБм"}, {"100 дБм", "100 дБм"}, {"1 В", "1 В"}, {"", ""}})
+             {"100 дБмВ", "100 дБм"}, {"100 дБм", "100 дБм"}, {"1 В", "1 В"}, {"", ""},
+             {"70 дБмВxyz", "70 дБмВxyz"}})
         EXPECT_EQ(FixDbmUnit(in), out) << in.toStdString();
 
     WindowFixture w;
@@ -114,6 +117,31 @@ TEST(Settings, OldDbmVoltUnitLosesItsLastLetter)
     EXPECT_EQ(w->DynF[0], "90 дБм");
     EXPECT_EQ(w->DynF[3], "60 дБм");
     EXPECT_EQ(w->DynY[0], "1 В");
+}
+
+// What one start saves, the next must read back as it was: values at the edge of what
+// the file's texts hold, and a text that merely contains the old unit.
+TEST(Settings, EdgeValuesComeBackOnEveryStart)
+{
+    WindowFixture w;
+    const QString path = w.File("edge.ini");
+    WriteIni(path, "[INIT]\nscal3=1.7976931348623157e308\nscal4=-1\nedY=70 дБмВxyz\n");
+    QByteArray saved;
+    for (int start = 0; start < 3; ++start) {
+        SCOPED_TRACE(start);
+        LoadSettings(w.Form(), path, &w.Form(), false);
+        EXPECT_GT(w->ScaleV[2], 1.79769313486e308);
+        EXPECT_EQ(w->ScaleV[3], 0.1);
+        EXPECT_EQ(w->edY->text(), "70 дБмВxyz");
+        SaveSettings(w.Form(), path, nullptr);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        if (start > 0) {
+            EXPECT_EQ(now, saved);
+        }
+        saved = now;
+    }
 }
 
 TEST(Settings, GeometryIsPulledBackOntoTheScreenAndKeptWhenNotAsked)
@@ -252,6 +280,27 @@ TEST(Settings, CorruptOrAbsurdFileStartsWithDefaults)
         EXPECT_EQ(w->CurSig, w->SigT[0]);
         EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
     }
+}
+
+// A settings file of 100 MiB is no settings file: the window starts with its designed
+// values at once and leaves the file as it was.
+TEST(Settings, HugeFileIsIgnoredAndLeftAlone)
+{
+    WindowFixture w(NoDemoData, false);
+    {
+        QFile f(w.File("OSC.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(cp1251::FromUnicode("[INIT]\r\nTIME=1 мс\r\n"));
+        ASSERT_TRUE(f.resize(qint64(100) << 20));  // sparse
+    }
+    w.Show();
+    EXPECT_EQ(w->edTime->text(), "20 мс");
+    ASSERT_NE(w->CurSig, nullptr);
+    w.Destroy();
+    QFile f(w.File("OSC.ini"));
+    EXPECT_EQ(f.size(), qint64(100) << 20);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.read(8).startsWith("[INIT]"));
 }
 
 TEST(Settings, UnwritableProgramFolderKeepsWorkingWithoutKeepingSettings)

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <algorithm>
+#include <cmath>
+#include <sys/stat.h>
 
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
@@ -122,10 +124,17 @@ TEST_F(DemoFrames, UnreadableFrameReadsAsMissingAndKeepsTheLastGoodOne)
          }},
         {"no samples", [](const QString& p) { WriteFrame(p, 0, 50000, 0); }},
         {"a spectrum", [](const QString& p) { WriteFrame(p, 1000, 0, 1, 500); }},
+        {"rate NaN", [](const QString& p) { WriteFrame(p, 1000, std::nanf(""), 1); }},
+        {"rate 1e-30 Hz", [](const QString& p) { WriteFrame(p, 1000, 1e-30f, 1); }},
+        {"rate 3e38 Hz", [](const QString& p) { WriteFrame(p, 1000, 3e38f, 1); }},
+        {"a FIFO", [](const QString& p) {
+             ASSERT_EQ(mkfifo(QFile::encodeName(p).constData(), 0600), 0);
+         }},
     };
     WriteFrame(Frame(0, 0), 1000, 50000, 7);
     for (const auto& b : broken) {
         SCOPED_TRACE(b.what);
+        QFile::remove(Frame(0, 1));
         b.write(Frame(0, 1));
         w->KanOn[0] = 1;
         ASSERT_EQ(w->DemoLoadFrame(0, 0, kSweep, kRange, DataDir), 1);
@@ -145,6 +154,38 @@ TEST_F(DemoFrames, SweepTextThatLeavesTheFolderReadsAsMissing)
     EXPECT_EQ(w->DemoLoadFrame(0, 0, "../x", kRange, DataDir), -1);
     EXPECT_EQ(w->KanOn[0], 0);
     EXPECT_FALSE(w->DemoBuf[0]);
+}
+
+// The rates the timebase records at, 5e4 .. 5e8 Hz, with four orders of magnitude to
+// spare on either side; a header that promises more samples than the frame holds reads
+// the samples present.
+TEST_F(DemoFrames, RateBoundsAndCutFrames)
+{
+    for (const float rate : {1.0f, 1e13f}) {
+        WriteFrame(Frame(0, 0), 10, rate, 1);
+        w->KanOn[0] = 1;
+        EXPECT_EQ(w->DemoLoadFrame(0, 0, kSweep, kRange, DataDir), 1) << rate;
+    }
+    WriteFrame(Frame(0, 0), 10, 50000, 1);
+    QFile f(Frame(0, 0));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(12));
+    const uchar huge[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    f.write(reinterpret_cast<const char*>(huge), 4);
+    f.close();
+    w->KanOn[0] = 1;
+    ASSERT_EQ(w->DemoLoadFrame(0, 0, kSweep, kRange, DataDir), 1);
+    EXPECT_EQ(w->DemoBuf[0]->Count, 10);
+    EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
+}
+
+// Opening a FIFO blocks until a writer comes: at «Старт» that froze the window for good.
+TEST_F(DemoFrames, FifoAsFirstFrameSwitchesTheChannelOff)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(Frame(0, 0)).constData(), 0600), 0);
+    w->KanOn[0] = 1;
+    EXPECT_EQ(w->DemoLoadFirst(0, kSweep, kRange, DataDir), -1);
+    EXPECT_EQ(w->KanOn[0], 0);
 }
 
 TEST_F(DemoFrames, FirstFrameSetsLengthAndRate)

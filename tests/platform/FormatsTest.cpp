@@ -39,6 +39,10 @@ TEST_F(FormatsTest, FloatToStrIsTheGeneralText)
         {0.000001, "1E-6"},
         {1e300, "1E300"},
         {5e-324, "4.94065645841247E-324"},
+        // rounded up, the largest doubles would give a text beyond every double
+        {std::numeric_limits<double>::max(), "1.79769313486231E308"},
+        {-std::numeric_limits<double>::max(), "-1.79769313486231E308"},
+        {1.7976931348623e308, "1.7976931348623E308"},
         {std::nan(""), "NAN"},
         {inf, "INF"},
         {-inf, "-INF"},
@@ -48,6 +52,8 @@ TEST_F(FormatsTest, FloatToStrIsTheGeneralText)
         EXPECT_EQ(FloatToStr(c.x), c.point) << c.point;
         formats::SetDecimalSeparator(',');
         EXPECT_EQ(FloatToStr(c.x), QString(c.point).replace('.', ',')) << c.point;
+        double back = 0;
+        EXPECT_TRUE(TryStrToFloat(FloatToStr(c.x), back) || !std::isfinite(c.x)) << c.point;
     }
 }
 
@@ -157,12 +163,15 @@ TEST_F(FormatsTest, DatesFollowTheShortFormatAndSeparator)
     ASSERT_TRUE(TryStrToDate("12/31/1999", d));
     EXPECT_EQ(d, QDate(1999, 12, 31));
 
-    // a month name (the C locale's "d MMM yyyy") would be written but never read back
-    formats::SetShortDateFormat("d/MMM/yyyy");
-    formats::SetDateSeparator('.');
-    EXPECT_EQ(DateToStr(QDate(2026, 12, 18)), "18.12.2026");
-    ASSERT_TRUE(TryStrToDate(DateToStr(QDate(2026, 12, 18)), d));
-    EXPECT_EQ(d, QDate(2026, 12, 18));
+    // A locale that names the month in its short date still gets a date it reads back.
+    for (const char* format : {"d/MMM/yyyy", "dd/MMMM/yy"}) {
+        formats::SetShortDateFormat(format);
+        formats::SetDateSeparator('.');
+        const QString text = DateToStr(QDate(2026, 8, 5));
+        EXPECT_TRUE(text == "5.08.2026" || text == "05.08.26") << text.toStdString();
+        ASSERT_TRUE(TryStrToDate(text, d)) << format;
+        EXPECT_EQ(d, QDate(2026, 8, 5));
+    }
 }
 
 } // namespace

@@ -230,6 +230,20 @@ TEST_F(IniFileTest, BatchedWritesGiveTheSameBytes)
     EXPECT_EQ(Bytes("batch.ini"), Bytes("single.ini"));
 }
 
+// A file held in memory reads and edits like one on disk and touches no disk.
+TEST_F(IniFileTest, InMemoryFileEditsItsBytes)
+{
+    TIniFile ini(QByteArray("; c\n[A]\nk = 1\n\n\n[B]\n"), TIniFile::InMemory{});
+    EXPECT_EQ(ini.ReadString("a", "K", ""), "1");
+    ini.WriteString("B", "x", "2");
+    ini.WriteString("A", "k", "3");
+    EXPECT_EQ(ini.Contents(), QByteArray("; c\n[A]\nk=3\n\n\n[B]\nx=2\n"));
+    EXPECT_TRUE(ini.FileName().isEmpty());
+    TIniFile big(QByteArray((64 << 20) + 1, '\n'), TIniFile::InMemory{});
+    big.WriteString("A", "k", "1");
+    EXPECT_TRUE(big.ReadSections().isEmpty());
+}
+
 } // namespace
 
 TEST(IniFile, AFileInMemoryReadsAndWritesWithoutADisk)

@@ -1,9 +1,11 @@
 // The signal file: round trips of time signals and spectra, the block-interleaved
 // layout, format errors, and headers that promise more than their file holds.
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <cstring>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include "platform/Cp1251.h"
@@ -231,20 +233,98 @@ TEST_F(SigFile, UnsupportedFormatsAreReported)
     }
 }
 
-TEST_F(SigFile, HostileCountRefusedBeforeAllocating)
+// A header that promises more than the file holds: up to 64 Mi samples per part the
+// record gets its length with a zero tail; beyond that, only the samples present. No
+// message either way - the format is fine.
+TEST_F(SigFile, CountBeyondTheFileIsBoundedQuietly)
 {
-    for (uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 100000u}) {
-        SCOPED_TRACE(count);
-        FakeDialogs::Instance().Reset();
+    constexpr uint32_t kBound = 64u << 20;
+    struct Case {
+        uint32_t count;
+        uint32_t format;
+        int32_t re, im;
+    } cases[] = {
+        {100000, 0x601, 100000, 0},
+        {kBound, 0x601, int32_t(kBound), 0},
+        {kBound + 1, 0x601, 4, 0},
+        {0x7FFFFFFFu, 0x601, 4, 0},
+        {0xFFFFFFFFu, 0x601, 4, 0},
+        {0xFFFFFFFFu, 0x602, 4, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
         RawHeader h;
-        h.count = count;
-        const QString path = WriteRaw("hostile.sigs", h.Bytes() + Floats({1, 2}));
+        h.count = c.count;
+        h.format = c.format;
+        h.rate = 1000;
+        const QString path = WriteRaw("promise.sigs", h.Bytes() + Floats({1, 2, 3, 4}));
         TCompSignal in = engine.AddCompSignal(7);
-        EXPECT_EQ(ReadSig(engine, path, in), -2);
-        EXPECT_EQ(in.Re->Count, 7);
-        ASSERT_EQ(Messages().size(), 1u);
-        EXPECT_EQ(Messages()[0].Text, path + kFormatLine + "1 x FLOAT32");
+        ASSERT_EQ(ReadSig(engine, path, in), 0);
+        ASSERT_EQ(in.Re->Count, c.re);
+        EXPECT_EQ(in.Im->Count, c.im);
+        EXPECT_EQ(in.Re->Data[3], 4.0f);
+        if (c.re > 4) {
+            EXPECT_EQ(in.Re->Data[c.re - 1], 0.0f);
+        }
+        if (c.im > 0) {
+            EXPECT_EQ(in.Im->Data[c.im - 1], 0.0f);
+        }
+        EXPECT_TRUE(Messages().empty());
+        engine.SetLength(in.Re, 0);  // the next case starts without the large block
+        engine.SetLength(in.Im, 0);
     }
+}
+
+// A FIFO would block the open, and a folder is no file: both are refused at once.
+TEST_F(SigFile, OnlyRegularFilesAreOpened)
+{
+    const QString fifo = Path("frame.sigs");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TCompSignal comp = engine.AddCompSignal(2);
+    EXPECT_EQ(ReadSig(engine, fifo, comp), -2);
+    EXPECT_EQ(ReadSig(engine, dir.path(), comp), -2);
+    EXPECT_EQ(comp.Re->Count, 2);
+    EXPECT_TRUE(Messages().empty());
+}
+
+// A record without a step written as a spectrum header would come back as a time signal
+// with its origin as rate; it goes out as what it is.
+TEST_F(SigFile, RecordsWithoutAxisComeBackUnchanged)
+{
+    TCompSignal out{engine.AddSignal(2), nullptr};
+    out.Re->XOrigin = 5;
+    const QString path = Path("axis.sigs");
+    ASSERT_EQ(WriteSig(engine, path, out), 0);
+    TCompSignal in = engine.AddCompSignal(0);
+    ASSERT_EQ(ReadSig(engine, path, in), 0);
+    EXPECT_EQ(in.Re->SampleRate, 0.0f);
+    EXPECT_EQ(in.Re->XStep, 0.0f);
+    EXPECT_EQ(in.Re->XOrigin, 5.0);
+}
+
+// The same reader and writer on memory, for callers that hold the bytes.
+TEST_F(SigFile, DevicesReadAndWriteLikeFiles)
+{
+    TCompSignal out = engine.AddCompSignal(3);
+    out.Re->Data[2] = 9;
+    out.Re->SampleRate = 100;
+    QByteArray bytes;
+    QBuffer sink(&bytes);
+    ASSERT_TRUE(sink.open(QIODevice::WriteOnly));
+    ASSERT_EQ(WriteSig(engine, sink, out), 0);
+    ASSERT_EQ(bytes.size(), 44 + 2 * 12);
+
+    QBuffer source(&bytes);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    TCompSignal in = engine.AddCompSignal(0);
+    ASSERT_EQ(ReadSig(engine, source, QStringLiteral("mem"), in), 0);
+    ASSERT_EQ(in.Re->Count, 3);
+    EXPECT_EQ(in.Re->Data[2], 9.0f);
+    EXPECT_EQ(in.Im->Count, 3);
+
+    QBuffer closed(&bytes);  // not open: nothing to read, nothing shown
+    EXPECT_EQ(ReadSig(engine, closed, QStringLiteral("mem"), in), -2);
+    EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(SigFile, ShortAndOddFilesReadWhatTheyHold)
