@@ -1,5 +1,7 @@
 #include "app/Application.h"
 
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <exception>
 
 #include "app/MainWindow.h"
@@ -27,6 +29,20 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
     // The main form decides when the program ends, not the last visible window: the
     // splash is hidden while the main window works.
     setQuitOnLastWindowClosed(false);
+    InstallQtRussian();
+}
+
+// The framework's own texts (the file dialogs' buttons and labels, the standard context
+// menus) in Russian like the rest of the program, whatever the system's language. Without
+// the translation package they stay as the framework ships them.
+void TApplication::InstallQtRussian()
+{
+    auto* translator = new QTranslator(this);
+    if (translator->load(QStringLiteral("qtbase_ru"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 TApplication::~TApplication() = default;

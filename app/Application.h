@@ -33,6 +33,7 @@ public:
     void FormClosed(QWidget* form);
 
 private:
+    void InstallQtRussian();
     QPointer<QWidget> mainForm_;
 };
 

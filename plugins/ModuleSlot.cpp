@@ -1,5 +1,7 @@
 #include "plugins/ModuleSlot.h"
 
+#include <vector>
+
 #include "platform/Library.h"
 
 int32_t CallExec(TExecProc exec, int32_t code, void* arg)
@@ -45,5 +47,7 @@ void TModuleSlot::CloseAndKeep()
     exec_ = nullptr;
     // The program is ending: the module's code stays mapped until the process ends, so
     // that nothing still queued for its closed window can run into unmapped code.
-    (void)lib_.release();  // the handle is left to the process's exit on purpose
+    // Held on purpose until the process ends (never unloaded at exit either).
+    static auto* kept = new std::vector<TLibrary*>;
+    kept->push_back(lib_.release());
 }

@@ -57,3 +57,10 @@ TEST(Application, ExceptionEscapingTheStartIsShownAndEndsTheProgram)
     EXPECT_EQ(frmOsc, nullptr);
     EXPECT_EQ(FormZ, nullptr);
 }
+
+// The framework's own dialog texts come in Russian, as every other text of the program.
+TEST(Application, FrameworkTextsAreRussian)
+{
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Look in:"));
+}
