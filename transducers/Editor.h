@@ -123,6 +123,7 @@ private:
     void SetUnit(int unit);
     afc::Response GridResponse() const;
     void RememberPoint();
+    void InsertPointAt(int row);
     void EnablePointEditing(bool on);
 
     TfrmOsc* owner_;

@@ -104,28 +104,16 @@ void TfrmACH::sgPPEditingDone(int col, int row)
     editDone_ = true;
 }
 
-void TfrmACH::bt_achPlusClick()
-{
-    EnablePointEditing(true);
-    sgACH->setEnabled(true);  // off again after the only point was deleted
-    cbACH->setEnabled(true);
-    const int row = sgACH->RowCount();
-    {
-        Own own(*this);
-        sgACH->InsertEmptyRow(row);
-    }
-    Select(sgACH, 0, row);
-    RememberPoint();
-    respChanged_ = true;
-    Plot->update();
-}
+void TfrmACH::bt_achPlusClick() { InsertPointAt(sgACH->RowCount()); }
 
-void TfrmACH::bt_achEditClick()
+void TfrmACH::bt_achEditClick() { InsertPointAt(std::max(sgACH->Row(), 0)); }
+
+// An empty point at `row`, selected for editing.
+void TfrmACH::InsertPointAt(int row)
 {
     EnablePointEditing(true);
     sgACH->setEnabled(true);  // off again after the only point was deleted
     cbACH->setEnabled(true);
-    const int row = std::max(sgACH->Row(), 0);
     {
         Own own(*this);
         sgACH->InsertEmptyRow(row);
