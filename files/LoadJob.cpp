@@ -125,7 +125,7 @@ void AlignSwitch(TfrmOsc& f, int i)
 }
 
 // Reads the channel file twice, for the spectrum and the time record. A file in a wrong
-// format has shown its message; the channel then keeps the records it had.
+// format has shown its message.
 bool ReadChannel(TfrmOsc& f, const QString& file, TCompSignal& spectrum, TCompSignal& time)
 {
     spectrum = f.WaveData->AddCompSignal(0);
@@ -164,9 +164,14 @@ void LoadChannel(TLoadJob& job, int i)
     });
     if (!slot) return;
     TCompSignal spectrum, time;
-    const bool read = ReadChannel(f, file, spectrum, time);
+    // A channel file that cannot be read switches its channel off, as a missing one does:
+    // the set's caption must not stand over another signal's trace.
+    if (!ReadChannel(f, file, spectrum, time)) {
+        SwitchOff(f, i);
+        return;
+    }
     Synchronize([&] {
-        if (read) AdoptRecords(f, i, spectrum.Re, time.Re);
+        AdoptRecords(f, i, spectrum.Re, time.Re);
         AlignSwitch(f, i);
         f.pcDSP->repaint();
     });

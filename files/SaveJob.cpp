@@ -1,6 +1,8 @@
 // The save job: settings into a parameter file or a set's main file, the channel
 // records into signal files or text signals, or the plot into a picture.
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QStringList>
 #include <QLineEdit>
 #include <array>
 
@@ -10,6 +12,7 @@
 #include "files/PlotPicture.h"
 #include "files/TextSignal.h"
 #include "files/Workers.h"
+#include "platform/Dialogs.h"
 #include "platform/Image.h"
 #include "platform/Synchronize.h"
 
@@ -25,7 +28,22 @@ struct TSaveJob {
     QString ext;
     bool onlySelected = false;
     std::array<uint8_t, kMaxKan> kanOn{};
+    QStringList unwritten;  // files the job could not write
 };
+
+// A file the job was to write and that is not there afterwards.
+void CheckWritten(TSaveJob& job, const QString& fileName)
+{
+    if (!QFileInfo(fileName).isFile()) job.unwritten << fileName;
+}
+
+// A save that wrote nothing must not look like one that succeeded.
+void ReportUnwritten(const TSaveJob& job)
+{
+    if (job.unwritten.isEmpty()) return;
+    dialogs::ShowError(QStringLiteral("Не удалось записать файл:\n") + job.unwritten.join('\n'),
+                       QStringLiteral("ОШИБКА ЗАПИСИ"));
+}
 
 // In "FFT-осциллограф" the instrument delivers the selected channel only.
 void KeepSelectedChannel(TSaveJob& job)
@@ -52,6 +70,7 @@ void SaveSettingsFile(TSaveJob& job)
     ResetProgress(job.f, job.ext == kSigsExt ? 4 : 3, true);
     ProgressStep(job.f);
     Synchronize([&] { SaveSettings(job.f, job.path, &job.f); });
+    CheckWritten(job, job.path);
     ProgressStep(job.f);
 }
 
@@ -91,7 +110,8 @@ void SaveSignalFiles(TSaveJob& job)
         SetCaption(f, ChannelCaption(i, false));
         TSignal record = AxisForFile(f, i, *sig);
         const TCompSignal comp{&record, nullptr};
-        WriteSig(*f.WaveData, ChannelFileName(job.path, i, job.ext), comp);
+        const QString name = ChannelFileName(job.path, i, job.ext);
+        if (WriteSig(*f.WaveData, name, comp) != 0) job.unwritten << name;
     }
 }
 
@@ -116,8 +136,9 @@ void SaveTextFiles(TSaveJob& job)
             SetProgress(f, j);
             shown.restart();
         };
-        WriteTextSignal(ChannelFileName(job.path, i, job.ext), TextSectionName(i, *sig, sweep), *sig,
-                        progress);
+        const QString name = ChannelFileName(job.path, i, job.ext);
+        WriteTextSignal(name, TextSectionName(i, *sig, sweep), *sig, progress);
+        CheckWritten(job, name);
     }
 }
 
@@ -135,7 +156,7 @@ void SavePicture(TSaveJob& job)
         caption = f.windowTitle();
         if (f.WaveData) background = f.WaveData->BackColor;
     });
-    SavePlotPicture(job.path, PlotPicture(plot, caption, background));
+    if (!SavePlotPicture(job.path, PlotPicture(plot, caption, background))) job.unwritten << job.path;
     ProgressStep(f);
 }
 
@@ -156,7 +177,7 @@ void SaveByKind(TSaveJob& job)
 
 void RunSaveJob(TfrmOsc& f)
 {
-    TSaveJob job{f, BeginJob(f, f.dlgSD), QString()};
+    TSaveJob job{f, BeginJob(f, f.dlgSD), QString(), false, {}, {}};
     job.ext = ExtensionOf(job.path);
     KeepSelectedChannel(job);
     try {
@@ -166,4 +187,5 @@ void RunSaveJob(TfrmOsc& f)
     }
     RestoreChannels(job);
     EndJob(f, false);
+    ReportUnwritten(job);
 }

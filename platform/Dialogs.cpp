@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QMessageBox>
 #include <QStringList>
 #include <atomic>
@@ -56,14 +57,17 @@ bool QtQuestion(const QString& text)
 QString QtFileName(bool save, const FileRequest& request)
 {
     if (!HaveWidgets()) return QString();
-    QString chosen;
+    QString chosen, selected;
     const QString filter = QtFilter(request.Filter);
     Synchronize([&] {
         QWidget* parent = QApplication::activeWindow();
-        chosen = save ? QFileDialog::getSaveFileName(parent, QString(), request.FileName, filter)
-                      : QFileDialog::getOpenFileName(parent, QString(), request.FileName, filter);
+        chosen = save ? QFileDialog::getSaveFileName(parent, QString(), request.FileName, filter,
+                                                     &selected)
+                      : QFileDialog::getOpenFileName(parent, QString(), request.FileName, filter,
+                                                     &selected);
     });
-    return chosen;
+    // A name typed without an extension takes the kind the user picked in the dialog.
+    return save ? WithDefaultExt(chosen, FilterExtension(selected)) : chosen;
 }
 
 // A backend is called on the thread that asks (the scripted one is thread-safe); the
@@ -101,6 +105,13 @@ QString QtFilter(const QString& filter)
         out << (desc.endsWith("(" + patterns + ")") ? desc : desc + suffix);
     }
     return out.join(";;");
+}
+
+QString FilterExtension(const QString& qtFilter)
+{
+    static const QRegularExpression single(QStringLiteral("\\(\\*\\.([^*?;() ]+)\\)\\s*$"));
+    const QRegularExpressionMatch m = single.match(qtFilter);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 QString WithDefaultExt(const QString& fileName, const QString& defaultExt)

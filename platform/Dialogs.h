@@ -44,6 +44,9 @@ QString QtFilter(const QString& filter);
 // `fileName` with the default extension ("*.sigs", ".sigs" or "sigs") appended when it
 // has none; an empty name stays empty.
 QString WithDefaultExt(const QString& fileName, const QString& defaultExt);
+// The extension of a Qt filter with one pattern ("Сигналы (*.txt)" -> "txt"); empty for
+// several patterns or a wildcard.
+QString FilterExtension(const QString& qtFilter);
 
 } // namespace dialogs
 

@@ -58,7 +58,7 @@ TEST(BadInput, AMainFileWithoutSettingsIsRefusedAndTheTracesStay)
     }
 }
 
-TEST(BadInput, AChannelFileInAWrongFormatShowsTheMessageAndKeepsItsRecords)
+TEST(BadInput, AChannelFileInAWrongFormatShowsTheMessageAndSwitchesItsChannelOff)
 {
     QTemporaryDir store;
     const QString path = store.filePath("a.sigs");
@@ -75,17 +75,17 @@ TEST(BadInput, AChannelFileInAWrongFormatShowsTheMessageAndKeepsItsRecords)
 
     WindowFixture w(WithDemoData);
     w->swKan2->setChecked(true);
-    TSignal* former = w->SigT[1];
     FakeDialogs::Instance().Reset();
     ASSERT_TRUE(Open(w, path));
     EXPECT_TRUE(Shown(QStringLiteral("1 x INT16")));
     EXPECT_EQ(FakeDialogs::Instance().Messages().size(), 1u) << "one message per file";
-    EXPECT_EQ(w->SigT[1], former);
+    EXPECT_FALSE(w->KanOn[1]);
+    EXPECT_FALSE(w->swKan2->isChecked());
     EXPECT_NE(w->SigT[0]->Count, 0);
     ExpectIdle(w);
 }
 
-TEST(BadInput, APlaceThatCannotBeWrittenEndsTheJobQuietly)
+TEST(BadInput, APlaceThatCannotBeWrittenSaysSoAndLosesNothing)
 {
     for (const char* name : {"a.sigs", "a.prms", "a.txt", "a.png"}) {
         SCOPED_TRACE(name);
@@ -96,7 +96,10 @@ TEST(BadInput, APlaceThatCannotBeWrittenEndsTheJobQuietly)
         FakeDialogs::Instance().Reset();
         ASSERT_TRUE(Save(w, QStringLiteral("/nonexistent-folder/") + name));
         EXPECT_EQ(Samples(w->SigT[0]), samples);
-        EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
+        const auto& shown = FakeDialogs::Instance().Messages();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].Caption, QStringLiteral("ОШИБКА ЗАПИСИ"));
+        EXPECT_TRUE(shown[0].Text.contains(QStringLiteral("/nonexistent-folder/a"))) << shown[0].Text.toStdString();
         ExpectIdle(w);
     }
 }

@@ -42,6 +42,16 @@ TEST(Dialogs, DefaultExtensionIsAddedToANameWithout)
     for (const Case& c : cases) EXPECT_EQ(dialogs::WithDefaultExt(c.name, c.ext), c.result) << c.name;
 }
 
+// The kind picked in the save dialog gives the extension of a name typed without one.
+TEST(Dialogs, PickedFilterGivesItsExtension)
+{
+    EXPECT_EQ(dialogs::FilterExtension(QString::fromUtf8("Сигналы (*.txt)")), "txt");
+    EXPECT_EQ(dialogs::FilterExtension(QString::fromUtf8("Изображение (*.png)")), "png");
+    EXPECT_EQ(dialogs::FilterExtension("Sets (*.sigs *.prms)"), "");
+    EXPECT_EQ(dialogs::FilterExtension("All (*.*)"), "");
+    EXPECT_EQ(dialogs::FilterExtension(""), "");
+}
+
 TEST(Dialogs, FileDialogAsksTheBackendAndKeepsTheChoice)
 {
     FakeDialogs& fake = FakeDialogs::Instance();
