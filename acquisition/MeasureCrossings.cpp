@@ -1,11 +1,16 @@
 #include "acquisition/MeasureCrossings.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+
+#include "acquisition/MeasureBands.h"
+#include "wavelib/ColumnScan.h"
 
 namespace {
 
 enum Level { kRef10, kHystLow, kMid, kHystHigh, kRef90, kLevels };
+static_assert(kLevels == kBandLevels);
 enum class State { Unknown, Low, High };
 
 class Scanner {
@@ -19,15 +24,8 @@ public:
     }
 
     bool HasPrevious() const { return havePrev_; }
-
-    // True when no sample of [lo, hi] lies on another side of a level than the last one.
-    bool NothingCrosses(float lo, float hi) const
-    {
-        const double a = std::fmin(lo, prev_), b = std::fmax(hi, prev_);
-        for (double l : level_)
-            if (a < l && b >= l) return false;
-        return true;
-    }
+    float Previous() const { return prev_; }
+    const std::array<double, kLevels>& Levels() const { return level_; }
 
     void SkipTo(double index, float value)
     {
@@ -162,34 +160,58 @@ private:
     TCrossings c_;
 };
 
-// The block's last finite sample, when it has one.
-bool LastFinite(std::span<const float> x, size_t begin, size_t end, size_t& at)
+void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
 {
-    for (size_t i = end; i > begin; --i)
-        if (IsFinite(x[i - 1])) {
-            at = i - 1;
-            return true;
-        }
-    return false;
+    for (size_t i = begin; i < end; ++i)
+        if (IsFinite(x[i])) s.Sample(double(i), x[i]);
+}
+
+// A block of finite samples: only those that enter another band can cross a level.
+void BandChanges(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
+                 const TBlockStats& block)
+{
+    for (uint64_t changes = bands.Changes(x.data() + begin, s.Previous()); changes != 0; changes &= changes - 1) {
+        const size_t i = begin + size_t(__builtin_ctzll(changes));
+        if (i > begin) s.SkipTo(double(i - 1), x[i - 1]);
+        s.Sample(double(i), x[i]);
+    }
+    s.SkipTo(double(begin + kMeasureBlock - 1), block.Last);
+}
+
+// One past the run of blocks from `b` on whose finite samples all lie in the band of the
+// scanner's last sample: nothing in them crosses a level.
+size_t QuietRun(const Scanner& s, const TBands& bands, const std::vector<TBlockStats>& blocks, size_t b)
+{
+    const int band = bands.Band(s.Previous());
+    while (b < blocks.size() && blocks[b].Finite == kMeasureBlock && bands.Holds(band, blocks[b].Lo, blocks[b].Hi))
+        ++b;
+    return b;
 }
 
 } // namespace
 
-TCrossings FindCrossings(std::span<const float> x, const std::vector<TBlockStats>& blocks,
-                         double low, double high)
+TCrossings FindCrossings(TScanPath path, std::span<const float> x,
+                         const std::vector<TBlockStats>& blocks, double low, double high)
 {
     Scanner s(low, high);
+    if (path == TScanPath::Scalar) {
+        EachSample(s, x, 0, x.size());
+        return s.Result();
+    }
+    const TBands bands(path, s.Levels());
     for (size_t b = 0; b < blocks.size(); ++b) {
         const size_t begin = b * kMeasureBlock;
-        const size_t end = std::min(x.size(), begin + kMeasureBlock);
-        if (blocks[b].Finite == 0) continue;
-        if (s.HasPrevious() && s.NothingCrosses(blocks[b].Lo, blocks[b].Hi)) {
-            size_t at = 0;
-            if (LastFinite(x, begin, end, at)) s.SkipTo(double(at), x[at]);
+        if (!s.HasPrevious() || blocks[b].Finite < kMeasureBlock) {
+            EachSample(s, x, begin, std::min(x.size(), begin + kMeasureBlock));
             continue;
         }
-        for (size_t i = begin; i < end; ++i)
-            if (IsFinite(x[i])) s.Sample(double(i), x[i]);
+        const size_t quiet = QuietRun(s, bands, blocks, b);
+        if (quiet == b) {
+            BandChanges(s, bands, x, begin, blocks[b]);
+            continue;
+        }
+        s.SkipTo(double(quiet * kMeasureBlock - 1), blocks[quiet - 1].Last);
+        b = quiet - 1;
     }
     return s.Result();
 }

@@ -1,0 +1,37 @@
+// The bands between the reference levels of a transition search, for float samples: a
+// sample enters another band exactly when it lies on another side of some level than
+// the sample before it, so only those samples need the search's attention.
+//
+// May include: the standard library, acquisition/MeasureBlocks.h.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "acquisition/MeasureBlocks.h"
+
+inline constexpr int kBandLevels = 5;
+
+class TBands {
+public:
+    // `levels` ascending; a float v is at or above level l exactly when v >= l in double.
+    TBands(TScanPath path, std::span<const double, kBandLevels> levels);
+
+    // How many levels lie at or below v.
+    int Band(float v) const;
+    // True when every value of [lo, hi] lies in `band`.
+    bool Holds(int band, float lo, float hi) const
+    {
+        return lo >= below_[size_t(band)] && hi < above_[size_t(band)];
+    }
+
+    // Bit i set when block[i] is in another band than block[i - 1], block[-1] being
+    // `before`; the block holds kMeasureBlock finite samples.
+    uint64_t Changes(const float* block, float before) const;
+
+private:
+    std::array<float, kBandLevels> at_{};  // the smallest float at or above each level
+    std::array<float, kBandLevels + 1> below_{}, above_{};  // the bounds of each band
+    uint64_t (*changes_)(const float*, float, const std::array<float, kBandLevels>&);
+};
