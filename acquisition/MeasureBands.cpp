@@ -23,61 +23,51 @@ float SmallestFloatAtLeast(double l)
     return f;
 }
 
-// Bit i of the result: x[i] against the level, x[-1] against it in `before`.
-uint64_t Flips(uint64_t above, bool before) { return above ^ (above << 1 | uint64_t(before)); }
+using Masks = std::array<uint64_t, kBandLevels>;
 
-uint64_t ChangesScalar(const float* x, float before, const Levels& at)
+void AboveScalar(const float* x, const Levels& at, Masks& above)
 {
-    uint64_t changes = 0;
-    for (float l : at) {
-        uint64_t above = 0;
-        for (int i = 0; i < kMeasureBlock; ++i) above |= uint64_t(x[i] >= l) << i;
-        changes |= Flips(above, before >= l);
+    for (size_t k = 0; k < at.size(); ++k) {
+        above[k] = 0;
+        for (int i = 0; i < kMeasureBlock; ++i) above[k] |= uint64_t(x[i] >= at[k]) << i;
     }
-    return changes;
 }
 
 #if W5_X86
-uint64_t ChangesSse2(const float* x, float before, const Levels& at)
+void AboveSse2(const float* x, const Levels& at, Masks& above)
 {
-    uint64_t above[kBandLevels] = {};
     __m128 level[kBandLevels];
     for (int k = 0; k < kBandLevels; ++k) level[k] = _mm_set1_ps(at[size_t(k)]);
+    above = {};
     for (int i = 0; i < kMeasureBlock; i += 4) {
         const __m128 v = _mm_loadu_ps(x + i);
         for (int k = 0; k < kBandLevels; ++k)
-            above[k] |= uint64_t(_mm_movemask_ps(_mm_cmpge_ps(v, level[k]))) << i;
+            above[size_t(k)] |= uint64_t(_mm_movemask_ps(_mm_cmpge_ps(v, level[k]))) << i;
     }
-    uint64_t changes = 0;
-    for (int k = 0; k < kBandLevels; ++k) changes |= Flips(above[k], before >= at[size_t(k)]);
-    return changes;
 }
 
-__attribute__((target("avx2"))) uint64_t ChangesAvx2(const float* x, float before, const Levels& at)
+__attribute__((target("avx2"))) void AboveAvx2(const float* x, const Levels& at, Masks& above)
 {
-    uint64_t above[kBandLevels] = {};
     __m256 level[kBandLevels];
     for (int k = 0; k < kBandLevels; ++k) level[k] = _mm256_set1_ps(at[size_t(k)]);
+    above = {};
     for (int i = 0; i < kMeasureBlock; i += 8) {
         const __m256 v = _mm256_loadu_ps(x + i);
         for (int k = 0; k < kBandLevels; ++k)
-            above[k] |= uint64_t(_mm256_movemask_ps(_mm256_cmp_ps(v, level[k], _CMP_GE_OQ))) << i;
+            above[size_t(k)] |= uint64_t(_mm256_movemask_ps(_mm256_cmp_ps(v, level[k], _CMP_GE_OQ))) << i;
     }
-    uint64_t changes = 0;
-    for (int k = 0; k < kBandLevels; ++k) changes |= Flips(above[k], before >= at[size_t(k)]);
-    return changes;
 }
 #endif
 
 } // namespace
 
-TBands::TBands(TScanPath path, std::span<const double, kBandLevels> levels) : changes_(ChangesScalar)
+TBands::TBands(TScanPath path, std::span<const double, kBandLevels> levels) : above_fn_(AboveScalar)
 {
 #if W5_X86
     if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2))
-        changes_ = ChangesAvx2;
+        above_fn_ = AboveAvx2;
     else if (path != TScanPath::Scalar)
-        changes_ = ChangesSse2;
+        above_fn_ = AboveSse2;
 #endif
     for (int k = 0; k < kBandLevels; ++k) at_[size_t(k)] = SmallestFloatAtLeast(levels[size_t(k)]);
     const float inf = std::numeric_limits<float>::infinity();
@@ -94,7 +84,9 @@ int TBands::Band(float v) const
     return band;
 }
 
-uint64_t TBands::Changes(const float* block, float before) const
+std::array<uint64_t, kBandLevels> TBands::Above(const float* block) const
 {
-    return changes_(block, before, at_);
+    std::array<uint64_t, kBandLevels> above;
+    above_fn_(block, at_, above);
+    return above;
 }

@@ -26,12 +26,12 @@ public:
         return lo >= below_[size_t(band)] && hi < above_[size_t(band)];
     }
 
-    // Bit i set when block[i] is in another band than block[i - 1], block[-1] being
-    // `before`; the block holds kMeasureBlock finite samples.
-    uint64_t Changes(const float* block, float before) const;
+    // For each level, bit i set when block[i] is at or above it; the block holds
+    // kMeasureBlock samples.
+    std::array<uint64_t, kBandLevels> Above(const float* block) const;
 
 private:
     std::array<float, kBandLevels> at_{};  // the smallest float at or above each level
     std::array<float, kBandLevels + 1> below_{}, above_{};  // the bounds of each band
-    uint64_t (*changes_)(const float*, float, const std::array<float, kBandLevels>&);
+    void (*above_fn_)(const float*, const std::array<float, kBandLevels>&, std::array<uint64_t, kBandLevels>&);
 };

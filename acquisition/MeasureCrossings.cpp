@@ -61,9 +61,59 @@ public:
         SkipTo(i, v);
     }
 
+    // A block of kMeasureBlock finite samples from `begin`, given for each level the bits
+    // of the samples at or above it: the same as Sample on each sample in turn. Between
+    // two samples that change the state or complete a pending edge, a crossing only
+    // overwrites the latest one of its level, so only the last of each is worked out.
+    void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& above)
+    {
+        std::array<uint64_t, kLevels> up{}, down{};
+        for (int k = 0; k < kLevels; ++k) {
+            const uint64_t before = above[size_t(k)] << 1 | uint64_t(prev_ >= level_[size_t(k)]);
+            up[size_t(k)] = above[size_t(k)] & ~before;
+            down[size_t(k)] = ~above[size_t(k)] & before;
+        }
+        for (int from = 0; from < kMeasureBlock;) {
+            const uint64_t rest = ~uint64_t(0) << from;
+            const uint64_t events = Events(up, down) & rest;
+            const int to = events ? __builtin_ctzll(events) : kMeasureBlock;
+            const uint64_t between = to == kMeasureBlock ? rest : rest & ((uint64_t(1) << to) - 1);
+            for (const size_t k : {size_t(kRef10), size_t(kMid), size_t(kRef90)}) {  // the ones read
+                Latest(up[k] & between, k, begin, x, up_);
+                Latest(down[k] & between, k, begin, x, down_);
+            }
+            if (to == kMeasureBlock) break;
+            if (to > 0) SkipTo(double(begin + size_t(to) - 1), x[to - 1]);
+            Sample(double(begin + size_t(to)), x[to]);
+            from = to + 1;
+        }
+        SkipTo(double(begin + kMeasureBlock - 1), x[kMeasureBlock - 1]);
+    }
+
     const TCrossings& Result() const { return c_; }
 
 private:
+    // The crossings that do more than note the latest crossing of a level.
+    uint64_t Events(const std::array<uint64_t, kLevels>& up, const std::array<uint64_t, kLevels>& down) const
+    {
+        uint64_t e = state_ == State::High ? down[kHystLow]
+                   : state_ == State::Low  ? up[kHystHigh]
+                                           : up[kHystHigh] | down[kHystLow];
+        if (pendingRise_) e |= up[kRef90];
+        if (pendingFall_) e |= down[kRef10];
+        return e;
+    }
+
+    // The last of the crossings `bits` of level k into `latest`, timed as Crossed does.
+    void Latest(uint64_t bits, size_t k, size_t begin, const float* x, std::array<double, kLevels>& latest) const
+    {
+        if (bits == 0) return;
+        const int j = 63 - __builtin_clzll(bits);
+        const double prevIndex = j > 0 ? double(begin + size_t(j) - 1) : prevIndex_;
+        const float prev = j > 0 ? x[j - 1] : prev_;
+        latest[k] = prevIndex + (level_[k] - prev) / (double(x[j]) - prev) * (double(begin + size_t(j)) - prevIndex);
+    }
+
     // How many levels lie at or below v.
     int Zone(float v) const
     {
@@ -160,6 +210,8 @@ private:
     TCrossings c_;
 };
 
+constexpr size_t kAhead = 4 * kMeasureBlock;
+
 void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
 {
     for (size_t i = begin; i < end; ++i)
@@ -170,12 +222,8 @@ void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
 void BandChanges(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
                  const TBlockStats& block)
 {
-    for (uint64_t changes = bands.Changes(x.data() + begin, s.Previous()); changes != 0; changes &= changes - 1) {
-        const size_t i = begin + size_t(__builtin_ctzll(changes));
-        if (i > begin) s.SkipTo(double(i - 1), x[i - 1]);
-        s.Sample(double(i), x[i]);
-    }
-    s.SkipTo(double(begin + kMeasureBlock - 1), block.Last);
+    s.Block(begin, x.data() + begin, bands.Above(x.data() + begin));
+    (void)block;
 }
 
 // One past the run of blocks from `b` on whose finite samples all lie in the band of the
@@ -207,6 +255,9 @@ TCrossings FindCrossings(TScanPath path, std::span<const float> x,
         }
         const size_t quiet = QuietRun(s, bands, blocks, b);
         if (quiet == b) {
+            // A block that crosses a level is often followed by more: ask for them early.
+            if (begin + kAhead + kMeasureBlock <= x.size())
+                for (int line = 0; line < kMeasureBlock; line += 16) __builtin_prefetch(x.data() + begin + kAhead + line);
             BandChanges(s, bands, x, begin, blocks[b]);
             continue;
         }
