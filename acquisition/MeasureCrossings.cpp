@@ -19,8 +19,6 @@ public:
     {
         const double a = high - low;
         level_ = {low + 0.1 * a, low + 0.4 * a, low + 0.5 * a, low + 0.6 * a, low + 0.9 * a};
-        up_.fill(NAN);
-        down_.fill(NAN);
     }
 
     bool HasPrevious() const { return havePrev_; }
@@ -79,8 +77,8 @@ public:
             const int to = events ? __builtin_ctzll(events) : kMeasureBlock;
             const uint64_t between = to == kMeasureBlock ? rest : rest & ((uint64_t(1) << to) - 1);
             for (const size_t k : {size_t(kRef10), size_t(kMid), size_t(kRef90)}) {  // the ones read
-                Latest(up[k] & between, k, begin, x, up_);
-                Latest(down[k] & between, k, begin, x, down_);
+                Latest(up[k] & between, begin, x, up_[k]);
+                Latest(down[k] & between, begin, x, down_[k]);
             }
             if (to == kMeasureBlock) break;
             if (to > 0) SkipTo(double(begin + size_t(to) - 1), x[to - 1]);
@@ -104,14 +102,26 @@ private:
         return e;
     }
 
-    // The last of the crossings `bits` of level k into `latest`, timed as Crossed does.
-    void Latest(uint64_t bits, size_t k, size_t begin, const float* x, std::array<double, kLevels>& latest) const
+    // A crossing between two samples, timed only when it is read: most are overwritten
+    // by a later crossing of the same level first.
+    struct Crossing {
+        double FromIndex = NAN, Index = 0;  // NaN: none yet
+        float From = 0, To = 0;
+    };
+
+    double Time(const Crossing& c, int k) const
+    {
+        if (std::isnan(c.FromIndex)) return NAN;
+        return c.FromIndex + (level_[size_t(k)] - c.From) / (double(c.To) - c.From) * (c.Index - c.FromIndex);
+    }
+
+    // The last of the crossings `bits` into `latest`.
+    void Latest(uint64_t bits, size_t begin, const float* x, Crossing& latest) const
     {
         if (bits == 0) return;
         const int j = 63 - __builtin_clzll(bits);
-        const double prevIndex = j > 0 ? double(begin + size_t(j) - 1) : prevIndex_;
-        const float prev = j > 0 ? x[j - 1] : prev_;
-        latest[k] = prevIndex + (level_[k] - prev) / (double(x[j]) - prev) * (double(begin + size_t(j)) - prevIndex);
+        latest = j > 0 ? Crossing{double(begin + size_t(j) - 1), double(begin + size_t(j)), x[j - 1], x[j]}
+                       : Crossing{prevIndex_, double(begin), prev_, x[0]};
     }
 
     // How many levels lie at or below v.
@@ -124,13 +134,13 @@ private:
 
     void Crossed(int k, double i, float v)
     {
-        const double t = prevIndex_ + (level_[k] - prev_) / (double(v) - prev_) * (i - prevIndex_);
-        if (v >= level_[k]) {
-            up_[k] = t;
-            if (k == kRef90 && pendingRise_) AddRise(t);
+        const Crossing c{prevIndex_, i, prev_, v};
+        if (v >= level_[size_t(k)]) {
+            up_[size_t(k)] = c;
+            if (k == kRef90 && pendingRise_) AddRise(Time(c, k));
         } else {
-            down_[k] = t;
-            if (k == kRef10 && pendingFall_) AddFall(t);
+            down_[size_t(k)] = c;
+            if (k == kRef10 && pendingFall_) AddFall(Time(c, k));
         }
     }
 
@@ -163,14 +173,15 @@ private:
 
     void Rising()
     {
-        const double mid = up_[kMid];
+        const double mid = Time(up_[kMid], kMid);
+        const double t10 = Time(up_[kRef10], kRef10), t90 = Time(up_[kRef90], kRef90);
         Record(c_.Rising, mid);
         pendingFall_ = false;
         pendingRise_ = false;
-        if (Since(up_[kRef10], mid, lastFall_)) {
-            start_ = up_[kRef10];
-            if (!std::isnan(up_[kRef90]) && up_[kRef90] >= mid)
-                AddRise(up_[kRef90]);
+        if (Since(t10, mid, lastFall_)) {
+            start_ = t10;
+            if (!std::isnan(t90) && t90 >= mid)
+                AddRise(t90);
             else
                 pendingRise_ = true;
         }
@@ -179,7 +190,8 @@ private:
 
     void Falling()
     {
-        const double mid = down_[kMid];
+        const double mid = Time(down_[kMid], kMid);
+        const double t90 = Time(down_[kRef90], kRef90), t10 = Time(down_[kRef10], kRef10);
         Record(c_.Falling, mid);
         if (!std::isnan(lastRise_)) {
             c_.WidthSum += mid - lastRise_;
@@ -187,10 +199,10 @@ private:
         }
         pendingRise_ = false;
         pendingFall_ = false;
-        if (Since(down_[kRef90], mid, lastRise_)) {
-            start_ = down_[kRef90];
-            if (!std::isnan(down_[kRef10]) && down_[kRef10] >= mid)
-                AddFall(down_[kRef10]);
+        if (Since(t90, mid, lastRise_)) {
+            start_ = t90;
+            if (!std::isnan(t10) && t10 >= mid)
+                AddFall(t10);
             else
                 pendingFall_ = true;
         }
@@ -198,7 +210,7 @@ private:
     }
 
     std::array<double, kLevels> level_{};
-    std::array<double, kLevels> up_{}, down_{};  // the latest crossing of each level
+    std::array<Crossing, kLevels> up_{}, down_{};  // the latest crossing of each level
     bool havePrev_ = false;
     double prevIndex_ = 0;
     float prev_ = 0;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "acquisition/MeasureBlocks.h"
 #include "wavelib/ColumnScan.h"
@@ -85,34 +85,77 @@ __attribute__((target("avx2"))) void BinsAvx2(const float* x, size_t n, const Sc
 }
 #endif
 
-// The same levels: the bins first (vectorised where the processor allows), four
-// interleaved count histograms (no increment waits for the one before it), then the sums
-// of only the two modal bins, in sample order as the plain form adds them.
-TLevels FastLevels(TScanPath path, std::span<const float> x, const Scale& s, double lo, double hi)
+void Bins(TScanPath path, std::span<const float> x, const Scale& s, int32_t* bins)
 {
-    std::vector<int32_t> bins(x.size());
 #if W5_X86
-    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2))
-        BinsAvx2(x.data(), x.size(), s, bins.data());
-    else
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinsAvx2(x.data(), x.size(), s, bins);
 #endif
-        BinsScalar(x.data(), x.size(), s, bins.data());
     (void)path;
-    constexpr size_t kWays = 4;
-    std::array<std::array<int64_t, kBins + 1>, kWays> ways{};
-    for (size_t i = 0; i < bins.size(); ++i) ++ways[i % kWays][size_t(bins[i])];
+    BinsScalar(x.data(), x.size(), s, bins);
+}
+
+// Eight interleaved histograms: an increment never waits for the one just before it,
+// however long a run of samples stays in one bin.
+std::array<int64_t, kBins> Counts(const int32_t* bins, size_t n)
+{
+    constexpr size_t kWays = 8;
+    std::array<std::array<int32_t, kBins + 1>, kWays> ways{};
+    size_t i = 0;
+    for (; i + kWays <= n; i += kWays)
+        for (size_t w = 0; w < kWays; ++w) ++ways[w][size_t(bins[i + w])];
+    for (; i < n; ++i) ++ways[0][size_t(bins[i])];
     std::array<int64_t, kBins> count{};
     for (const auto& way : ways)
         for (size_t k = 0; k < size_t(kBins); ++k) count[k] += way[k];
+    return count;
+}
+
+// The sum of the samples in `bin`, in sample order as the plain form adds them.
+double BinSumScalar(std::span<const float> x, const int32_t* bins, size_t from, int bin, double sum)
+{
+    for (size_t i = from; i < x.size(); ++i)
+        if (bins[i] == bin) sum += x[i];
+    return sum;
+}
+
+#if W5_X86
+// Runs of eight bins without `bin` are passed over with one comparison.
+__attribute__((target("avx2"))) double BinSumAvx2(std::span<const float> x, const int32_t* bins, int bin)
+{
+    const __m256i wanted = _mm256_set1_epi32(bin);
+    double sum = 0;
+    size_t i = 0;
+    for (; i + 8 <= x.size(); i += 8) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bins + i));
+        for (unsigned m = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(b, wanted)))); m != 0;
+             m &= m - 1)
+            sum += x[i + size_t(__builtin_ctz(m))];
+    }
+    return BinSumScalar(x, bins, i, bin, sum);
+}
+#endif
+
+double BinSum(TScanPath path, std::span<const float> x, const int32_t* bins, int bin)
+{
+#if W5_X86
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinSumAvx2(x, bins, bin);
+#endif
+    (void)path;
+    return BinSumScalar(x, bins, 0, bin, 0);
+}
+
+// The same levels: the bins first (vectorised where the processor allows), their counts,
+// then the sums of only the two modal bins.
+TLevels FastLevels(TScanPath path, std::span<const float> x, const Scale& s, double lo, double hi)
+{
+    const std::unique_ptr<int32_t[]> bins(new int32_t[x.size()]);
+    Bins(path, x, s, bins.get());
+    const std::array<int64_t, kBins> count = Counts(bins.get(), x.size());
     const int low = Mode(count, 0, kBins / 2);
     const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
     if (high < 0) return {lo, hi};
-    double lowSum = 0, highSum = 0;
-    for (size_t i = 0; i < bins.size(); ++i) {
-        if (bins[i] == low) lowSum += x[i];
-        else if (bins[i] == high) highSum += x[i];
-    }
-    return {lowSum / double(count[size_t(low)]), highSum / double(count[size_t(high)])};
+    return {BinSum(path, x, bins.get(), low) / double(count[size_t(low)]),
+            BinSum(path, x, bins.get(), high) / double(count[size_t(high)])};
 }
 
 } // namespace
