@@ -23,39 +23,30 @@ float SmallestFloatAtLeast(double l)
     return f;
 }
 
-using Masks = std::array<uint64_t, kBandLevels>;
-
-void AboveScalar(const float* x, const Levels& at, Masks& above)
+uint64_t AboveScalar(const float* x, float level)
 {
-    for (size_t k = 0; k < at.size(); ++k) {
-        above[k] = 0;
-        for (int i = 0; i < kMeasureBlock; ++i) above[k] |= uint64_t(x[i] >= at[k]) << i;
-    }
+    uint64_t above = 0;
+    for (int i = 0; i < kMeasureBlock; ++i) above |= uint64_t(x[i] >= level) << i;
+    return above;
 }
 
 #if W5_X86
-void AboveSse2(const float* x, const Levels& at, Masks& above)
+uint64_t AboveSse2(const float* x, float level)
 {
-    __m128 level[kBandLevels];
-    for (int k = 0; k < kBandLevels; ++k) level[k] = _mm_set1_ps(at[size_t(k)]);
-    above = {};
-    for (int i = 0; i < kMeasureBlock; i += 4) {
-        const __m128 v = _mm_loadu_ps(x + i);
-        for (int k = 0; k < kBandLevels; ++k)
-            above[size_t(k)] |= uint64_t(_mm_movemask_ps(_mm_cmpge_ps(v, level[k]))) << i;
-    }
+    const __m128 l = _mm_set1_ps(level);
+    uint64_t above = 0;
+    for (int i = 0; i < kMeasureBlock; i += 4)
+        above |= uint64_t(_mm_movemask_ps(_mm_cmpge_ps(_mm_loadu_ps(x + i), l))) << i;
+    return above;
 }
 
-__attribute__((target("avx2"))) void AboveAvx2(const float* x, const Levels& at, Masks& above)
+__attribute__((target("avx2"))) uint64_t AboveAvx2(const float* x, float level)
 {
-    __m256 level[kBandLevels];
-    for (int k = 0; k < kBandLevels; ++k) level[k] = _mm256_set1_ps(at[size_t(k)]);
-    above = {};
-    for (int i = 0; i < kMeasureBlock; i += 8) {
-        const __m256 v = _mm256_loadu_ps(x + i);
-        for (int k = 0; k < kBandLevels; ++k)
-            above[size_t(k)] |= uint64_t(_mm256_movemask_ps(_mm256_cmp_ps(v, level[k], _CMP_GE_OQ))) << i;
-    }
+    const __m256 l = _mm256_set1_ps(level);
+    uint64_t above = 0;
+    for (int i = 0; i < kMeasureBlock; i += 8)
+        above |= uint64_t(_mm256_movemask_ps(_mm256_cmp_ps(_mm256_loadu_ps(x + i), l, _CMP_GE_OQ))) << i;
+    return above;
 }
 #endif
 
@@ -84,9 +75,10 @@ int TBands::Band(float v) const
     return band;
 }
 
-std::array<uint64_t, kBandLevels> TBands::Above(const float* block) const
+std::array<uint64_t, kBandLevels> TBands::Above(const float* block, float lo, float hi) const
 {
-    std::array<uint64_t, kBandLevels> above;
-    above_fn_(block, at_, above);
+    std::array<uint64_t, kBandLevels> above{};
+    for (size_t k = 0; k < at_.size(); ++k)
+        above[k] = lo >= at_[k] ? ~uint64_t(0) : hi < at_[k] ? 0 : above_fn_(block, at_[k]);
     return above;
 }

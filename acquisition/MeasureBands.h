@@ -27,11 +27,12 @@ public:
     }
 
     // For each level, bit i set when block[i] is at or above it; the block holds
-    // kMeasureBlock samples.
-    std::array<uint64_t, kBandLevels> Above(const float* block) const;
+    // kMeasureBlock finite samples between lo and hi, so only the levels between them
+    // need a look at the samples.
+    std::array<uint64_t, kBandLevels> Above(const float* block, float lo, float hi) const;
 
 private:
     std::array<float, kBandLevels> at_{};  // the smallest float at or above each level
     std::array<float, kBandLevels + 1> below_{}, above_{};  // the bounds of each band
-    void (*above_fn_)(const float*, const std::array<float, kBandLevels>&, std::array<uint64_t, kBandLevels>&);
+    uint64_t (*above_fn_)(const float*, float);
 };

@@ -49,13 +49,7 @@ public:
         }
         for (int k = 0; k < kLevels; ++k)
             if ((prev_ < level_[k]) != (v < level_[k])) Crossed(k, i, v);
-        if (state_ != State::High && v >= level_[kHystHigh]) {
-            if (state_ == State::Low) Rising();
-            state_ = State::High;
-        } else if (state_ != State::Low && v < level_[kHystLow]) {
-            if (state_ == State::High) Falling();
-            state_ = State::Low;
-        }
+        Transition(v);
         SkipTo(i, v);
     }
 
@@ -66,23 +60,25 @@ public:
     void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& above)
     {
         std::array<uint64_t, kLevels> up{}, down{};
+        unsigned crossed = 0;  // of the levels whose latest crossing is read
         for (int k = 0; k < kLevels; ++k) {
             const uint64_t before = above[size_t(k)] << 1 | uint64_t(prev_ >= level_[size_t(k)]);
             up[size_t(k)] = above[size_t(k)] & ~before;
             down[size_t(k)] = ~above[size_t(k)] & before;
+            if ((k == kRef10 || k == kMid || k == kRef90) && (up[size_t(k)] | down[size_t(k)]) != 0) crossed |= 1u << k;
         }
         for (int from = 0; from < kMeasureBlock;) {
             const uint64_t rest = ~uint64_t(0) << from;
             const uint64_t events = Events(up, down) & rest;
             const int to = events ? __builtin_ctzll(events) : kMeasureBlock;
             const uint64_t between = to == kMeasureBlock ? rest : rest & ((uint64_t(1) << to) - 1);
-            for (const size_t k : {size_t(kRef10), size_t(kMid), size_t(kRef90)}) {  // the ones read
+            for (unsigned m = crossed; m != 0; m &= m - 1) {
+                const size_t k = size_t(__builtin_ctz(m));
                 Latest(up[k] & between, begin, x, up_[k]);
                 Latest(down[k] & between, begin, x, down_[k]);
             }
             if (to == kMeasureBlock) break;
-            if (to > 0) SkipTo(double(begin + size_t(to) - 1), x[to - 1]);
-            Sample(double(begin + size_t(to)), x[to]);
+            Event(begin, x, to, up, down);
             from = to + 1;
         }
         SkipTo(double(begin + kMeasureBlock - 1), x[kMeasureBlock - 1]);
@@ -91,6 +87,35 @@ public:
     const TCrossings& Result() const { return c_; }
 
 private:
+    // Sample on block sample `to`, which crosses the levels its bits of up and down say.
+    void Event(size_t begin, const float* x, int to, const std::array<uint64_t, kLevels>& up,
+               const std::array<uint64_t, kLevels>& down)
+    {
+        const double i = double(begin + size_t(to));
+        if (to > 0) {
+            prevIndex_ = double(begin + size_t(to) - 1);
+            prev_ = x[to - 1];
+        }
+        const float v = x[to];
+        const uint64_t bit = uint64_t(1) << to;
+        for (int k = 0; k < kLevels; ++k)
+            if (((up[size_t(k)] | down[size_t(k)]) & bit) != 0) Crossed(k, i, v);
+        Transition(v);
+        prevIndex_ = i;
+        prev_ = v;  // the band is worked out at the end of the block
+    }
+
+    void Transition(float v)
+    {
+        if (state_ != State::High && v >= level_[kHystHigh]) {
+            if (state_ == State::Low) Rising();
+            state_ = State::High;
+        } else if (state_ != State::Low && v < level_[kHystLow]) {
+            if (state_ == State::High) Falling();
+            state_ = State::Low;
+        }
+    }
+
     // The crossings that do more than note the latest crossing of a level.
     uint64_t Events(const std::array<uint64_t, kLevels>& up, const std::array<uint64_t, kLevels>& down) const
     {
@@ -234,8 +259,7 @@ void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
 void BandChanges(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
                  const TBlockStats& block)
 {
-    s.Block(begin, x.data() + begin, bands.Above(x.data() + begin));
-    (void)block;
+    s.Block(begin, x.data() + begin, bands.Above(x.data() + begin, block.Lo, block.Hi));
 }
 
 // One past the run of blocks from `b` on whose finite samples all lie in the band of the
