@@ -99,8 +99,11 @@ __attribute__((target("avx2"))) void AddLanes(const __m256 v[4], __m256d& acc)
         _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
         _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2)),
     };
-    for (int k = 0; k < 4; ++k) acc = _mm256_add_pd(acc, _mm256_cvtps_pd(_mm256_castps256_ps128(c[k])));
-    for (int k = 0; k < 4; ++k) acc = _mm256_add_pd(acc, _mm256_cvtps_pd(_mm256_extractf128_ps(c[k], 1)));
+    // Converted from memory: a load needs no shuffle unit, an extract does.
+    alignas(32) float t[4][8];
+    for (int k = 0; k < 4; ++k) _mm256_store_ps(t[k], c[k]);
+    for (int k = 0; k < 4; ++k) acc = _mm256_add_pd(acc, _mm256_cvtps_pd(_mm_load_ps(t[k])));
+    for (int k = 0; k < 4; ++k) acc = _mm256_add_pd(acc, _mm256_cvtps_pd(_mm_load_ps(t[k] + 4)));
 }
 
 template <bool Min>
@@ -219,11 +222,12 @@ std::vector<TBlockStats> ScanBlocks(TScanPath path, std::span<const float> x, si
 {
     const size_t full = x.size() / kMeasureBlock;
     std::vector<TBlockStats> blocks(full + (x.size() % kMeasureBlock ? 1 : 0));
-    if (stride > 1) sampled.reserve(x.size() / stride + 1);
+    if (stride > 1) sampled.resize((x.size() + stride - 1) / stride);
     size_t next = 0;  // the next sample to pick
+    float* out = sampled.data();
     const auto pick = [&](size_t end) {
         if (stride <= 1) return;
-        for (; next < end; next += stride) sampled.push_back(x[next]);
+        for (; next < end; next += stride) *out++ = x[next];
     };
     for (size_t b = 0; b < full; b += kChunkBlocks) {
         const size_t n = std::min(kChunkBlocks, full - b);

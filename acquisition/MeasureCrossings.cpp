@@ -29,7 +29,7 @@ public:
     {
         prevIndex_ = index;
         prev_ = value;
-        prevZone_ = Zone(value);
+        prevZone_ = kZoneUnknown;  // worked out when a sample needs it
     }
 
     void Sample(double i, float v)
@@ -42,6 +42,7 @@ public:
         }
         // Most samples stay between the same two levels: nothing to do but move on.
         const int zone = Zone(v);
+        if (prevZone_ == kZoneUnknown) prevZone_ = Zone(prev_);
         if (zone == prevZone_) {
             prevIndex_ = i;
             prev_ = v;
@@ -51,6 +52,7 @@ public:
             if ((prev_ < level_[k]) != (v < level_[k])) Crossed(k, i, v);
         Transition(v);
         SkipTo(i, v);
+        prevZone_ = zone;
     }
 
     // A block of kMeasureBlock finite samples from `begin`, given for each level the bits
@@ -101,8 +103,7 @@ private:
         for (int k = 0; k < kLevels; ++k)
             if (((up[size_t(k)] | down[size_t(k)]) & bit) != 0) Crossed(k, i, v);
         Transition(v);
-        prevIndex_ = i;
-        prev_ = v;  // the band is worked out at the end of the block
+        SkipTo(i, v);
     }
 
     void Transition(float v)
@@ -239,7 +240,8 @@ private:
     bool havePrev_ = false;
     double prevIndex_ = 0;
     float prev_ = 0;
-    int prevZone_ = 0;
+    static constexpr int kZoneUnknown = -1;
+    int prevZone_ = kZoneUnknown;
     State state_ = State::Unknown;
     double lastRise_ = NAN, lastFall_ = NAN;
     bool pendingRise_ = false, pendingFall_ = false;
