@@ -68,17 +68,6 @@ TBands::TBands(TScanPath path, std::span<const double, kBandLevels> levels) : ab
     }
 }
 
-int TBands::Band(float v) const
-{
-    int band = 0;
-    for (float l : at_) band += v >= l ? 1 : 0;
-    return band;
-}
 
-std::array<uint64_t, kBandLevels> TBands::Above(const float* block, float lo, float hi) const
-{
-    std::array<uint64_t, kBandLevels> above{};
-    for (size_t k = 0; k < at_.size(); ++k)
-        above[k] = lo >= at_[k] ? ~uint64_t(0) : hi < at_[k] ? 0 : above_fn_(block, at_[k]);
-    return above;
-}
+
+

@@ -19,7 +19,12 @@ public:
     TBands(TScanPath path, std::span<const double, kBandLevels> levels);
 
     // How many levels lie at or below v.
-    int Band(float v) const;
+    int Band(float v) const
+    {
+        int band = 0;
+        for (float l : at_) band += v >= l ? 1 : 0;
+        return band;
+    }
     // True when every value of [lo, hi] lies in `band`.
     bool Holds(int band, float lo, float hi) const
     {
@@ -29,7 +34,13 @@ public:
     // For each level, bit i set when block[i] is at or above it; the block holds
     // kMeasureBlock finite samples between lo and hi, so only the levels between them
     // need a look at the samples.
-    std::array<uint64_t, kBandLevels> Above(const float* block, float lo, float hi) const;
+    std::array<uint64_t, kBandLevels> Above(const float* block, float lo, float hi) const
+    {
+        std::array<uint64_t, kBandLevels> above{};
+        for (size_t k = 0; k < at_.size(); ++k)
+            above[k] = lo >= at_[k] ? ~uint64_t(0) : hi < at_[k] ? 0 : above_fn_(block, at_[k]);
+        return above;
+    }
 
 private:
     std::array<float, kBandLevels> at_{};  // the smallest float at or above each level

@@ -249,7 +249,7 @@ private:
     TCrossings c_;
 };
 
-constexpr size_t kAhead = 4 * kMeasureBlock;
+constexpr size_t kAhead = 12 * kMeasureBlock;
 
 void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
 {
