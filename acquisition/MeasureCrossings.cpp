@@ -257,7 +257,7 @@ void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
         if (IsFinite(x[i])) s.Sample(double(i), x[i]);
 }
 
-// A block of finite samples: only those that enter another band can cross a level.
+// A block of finite samples that crosses a level, worked out from its level masks.
 void BandChanges(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
                  const TBlockStats& block)
 {
