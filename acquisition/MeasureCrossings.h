@@ -28,6 +28,8 @@ struct TCrossings {
 
 // A transition counts once the record has passed from below mid − amplitude/10 to above
 // mid + amplitude/10 (or back), so that noise about the mid level is no transition; one
-// that starts before the record does not count.
-TCrossings FindCrossings(std::span<const float> x, const std::vector<TBlockStats>& blocks,
-                         double low, double high);
+// that starts before the record does not count. Every path gives the result of looking
+// at each finite sample in turn; the vector ones look only at the samples that enter
+// another band between two reference levels.
+TCrossings FindCrossings(TScanPath path, std::span<const float> x,
+                         const std::vector<TBlockStats>& blocks, double low, double high);

@@ -6,14 +6,14 @@
 
 #include "acquisition/MeasureBlocks.h"
 #include "acquisition/MeasureCrossings.h"
+#include "acquisition/MeasureLevels.h"
+#include "wavelib/ColumnScan.h"
 #include "wavelib/Engine.h"
 
 namespace {
 
 constexpr size_t kMinSamples = 3;
-constexpr int kBins = 128;                   // of the level histogram, half per state
 constexpr size_t kHistogramSamples = 65536;  // enough for the levels, whatever the record
-constexpr double kModeOverMean = 2;          // a state's mode stands out this much
 
 struct Extremes {
     double Lo, Hi, Finite;
@@ -30,36 +30,8 @@ Extremes FromBlocks(const std::vector<TBlockStats>& blocks)
     return e;
 }
 
-struct Levels {
-    double Low, High;
-};
-
-// The mode of each half of the histogram, as the mean of the samples in its bin; min and
-// max when either half has no mode that stands out (a triangle, a ramp).
-Levels StateLevels(std::span<const float> x, const Extremes& e)
-{
-    std::array<double, kBins> count{}, sum{};
-    const double scale = kBins / (e.Hi - e.Lo);
-    const size_t stride = std::max<size_t>(1, (x.size() + kHistogramSamples - 1) / kHistogramSamples);
-    for (size_t i = 0; i < x.size(); i += stride) {
-        const float v = x[i];
-        if (!IsFinite(v)) continue;
-        const int bin = std::clamp(static_cast<int>((v - e.Lo) * scale), 0, kBins - 1);
-        count[size_t(bin)] += 1;
-        sum[size_t(bin)] += v;
-    }
-    const auto mode = [&](size_t from, size_t to, double& level) {
-        const auto top = std::max_element(count.begin() + from, count.begin() + to);
-        double total = 0;
-        for (size_t k = from; k < to; ++k) total += count[k];
-        if (total == 0 || *top <= kModeOverMean * total / double(to - from)) return false;
-        level = sum[size_t(top - count.begin())] / *top;
-        return true;
-    };
-    Levels l{};
-    if (mode(0, kBins / 2, l.Low) && mode(kBins / 2, kBins, l.High)) return l;
-    return {e.Lo, e.Hi};
-}
+// The histogram reads at most kHistogramSamples samples, evenly spread.
+size_t HistogramStride(size_t n) { return std::max<size_t>(1, (n + kHistogramSamples - 1) / kHistogramSamples); }
 
 void SetMeanAndRms(TMeasurements& m, const TSums& s)
 {
@@ -98,9 +70,16 @@ void SetTimings(TMeasurements& m, const TCrossings& c, double rate)
 
 TMeasurements Measure(std::span<const float> x, double rate)
 {
+    return MeasureOn(ActiveScanPath(), x, rate);
+}
+
+TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
+{
     TMeasurements m;
     if (x.size() < kMinSamples || !(rate > 0) || !std::isfinite(rate)) return m;
-    const std::vector<TBlockStats> blocks = ScanBlocks(x);
+    const size_t stride = HistogramStride(x.size());
+    std::vector<float> sampled;
+    const std::vector<TBlockStats> blocks = ScanBlocks(path, x, stride, sampled);
     const Extremes e = FromBlocks(blocks);
     if (e.Finite < kMinSamples || !std::isfinite(e.Hi - e.Lo)) return m;
     m.Min = e.Lo;
@@ -110,11 +89,12 @@ TMeasurements Measure(std::span<const float> x, double rate)
         SetMeanAndRms(m, SumRange(x, blocks, 0, x.size()));
         return m;
     }
-    const Levels l = StateLevels(x, e);
+    const std::span<const float> h = stride > 1 ? std::span<const float>(sampled) : x;
+    const TLevels l = StateLevels(path, h, e.Lo, e.Hi);
     m.Low = l.Low;
     m.High = l.High;
     m.Amplitude = l.High - l.Low;
-    const TCrossings c = FindCrossings(x, blocks, l.Low, l.High);
+    const TCrossings c = FindCrossings(path, x, blocks, l.Low, l.High);
     SetTimings(m, c, rate);
     const auto span = WholePeriods(c);
     SetMeanAndRms(m, span ? SumRange(x, blocks, size_t(std::ceil(span->first)), size_t(std::ceil(span->second)))

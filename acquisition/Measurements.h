@@ -10,6 +10,7 @@
 #include <span>
 
 struct TSignal;
+enum class TScanPath;
 
 // Every value is none when the record cannot give it: too few samples, a flat record,
 // no crossings, fewer than two transitions. Times in seconds, frequency in hertz,
@@ -25,6 +26,9 @@ struct TMeasurements {
 
 // Samples that are NaN or infinite are skipped.
 TMeasurements Measure(std::span<const float> samples, double sampleRate);
+// The same on one path of wavelib/ColumnScan.h: every path gives Measure's result to the
+// bit; the scalar one is the plain sample-by-sample form.
+TMeasurements MeasureOn(TScanPath path, std::span<const float> samples, double sampleRate);
 
 // The samples the record's plot shows: from FirstSample over the plot's width.
 std::span<const float> VisibleSamples(const TSignal& sig);

@@ -1,6 +1,7 @@
-// The automatic measurements of a million-sample record against a plain scalar min/max
-// scan of the same samples (the scan that BM_MinMaxScan times), measured in the same run.
-// The counter "x_minmax_scan" is the measurements' time as a multiple of that scan.
+// The automatic measurements of a million-sample record against the engine's vectorised
+// min/max scan of the same samples in the plot's columns (the scan that BM_MinMaxScan
+// times), measured in the same run. The counter "x_minmax_scan" is the measurements' time
+// as a multiple of that scan; "x_scalar_scan" the same against a plain comparison loop.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,10 +10,12 @@
 #include <vector>
 
 #include "acquisition/Measurements.h"
+#include "wavelib/Engine.h"
 
 namespace {
 
 constexpr int kSamples = 1 << 20;
+constexpr int kColumns = 1000;
 
 // A noisy sine: `periods` periods over the record, noise of 2 % of the amplitude.
 std::vector<float> NoisySine(double periods)
@@ -27,7 +30,20 @@ std::vector<float> NoisySine(double periods)
     return v;
 }
 
-void MinMaxScan(const std::vector<float>& x)
+// The column layout of BM_MinMaxScan: the record over a thousand plot columns.
+void VectorScan(const std::vector<float>& x)
+{
+    std::vector<float> lo(kColumns), hi(kColumns);
+    const double perColumn = double(x.size()) / kColumns;
+    for (int c = 0; c < kColumns; ++c) {
+        const int64_t a = int64_t(c * perColumn), b = int64_t((c + 1) * perColumn);
+        ColumnMinMax(x.data() + a, b - a, lo[size_t(c)], hi[size_t(c)]);
+    }
+    benchmark::DoNotOptimize(lo.data());
+    benchmark::DoNotOptimize(hi.data());
+}
+
+void ScalarScan(const std::vector<float>& x)
 {
     float lo = 1e30f, hi = -1e30f;
     for (float v : x) {
@@ -56,13 +72,15 @@ double MedianNs(F&& run, int repeats = 31)
 void BM_Measurements(benchmark::State& state)
 {
     const std::vector<float> x = NoisySine(double(state.range(0)));
-    const double scanNs = MedianNs([&] { MinMaxScan(x); });
+    const double scanNs = MedianNs([&] { VectorScan(x); });
+    const double scalarNs = MedianNs([&] { ScalarScan(x); });
     for (auto _ : state) {
         TMeasurements m = Measure(x, 1e6);
         benchmark::DoNotOptimize(m);
     }
     const double ownNs = MedianNs([&] { benchmark::DoNotOptimize(Measure(x, 1e6)); });
     state.counters["x_minmax_scan"] = ownNs / scanNs;
+    state.counters["x_scalar_scan"] = ownNs / scalarNs;
 }
 BENCHMARK(BM_Measurements)->Arg(5)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

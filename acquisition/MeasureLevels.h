@@ -1,0 +1,19 @@
+// The two state levels of a record by the histogram method: the mode of each half of a
+// histogram of the samples between their extremes, as the mean of the samples in its
+// bin; the extremes themselves when either half has no mode that stands out (a triangle,
+// a ramp).
+//
+// May include: the standard library.
+#pragma once
+
+#include <span>
+
+enum class TScanPath;
+
+struct TLevels {
+    double Low, High;
+};
+
+// lo < hi: the extremes of the finite samples of x; other samples are skipped. Every path
+// gives the scalar one's result to the bit.
+TLevels StateLevels(TScanPath path, std::span<const float> x, double lo, double hi);
