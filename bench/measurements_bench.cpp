@@ -9,6 +9,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Median.h"
 #include "acquisition/Measurements.h"
 #include "wavelib/Engine.h"
 
@@ -52,19 +53,6 @@ void ScalarScan(const std::vector<float>& x)
     }
     benchmark::DoNotOptimize(lo);
     benchmark::DoNotOptimize(hi);
-}
-
-template <class F>
-double MedianNs(F&& run, int repeats = 31)
-{
-    std::vector<double> t;
-    for (int i = 0; i < repeats; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        run();
-        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
-    return t[size_t(repeats / 2)];
 }
 
 // Argument: periods over the record - a few (the usual view), or one per thousand

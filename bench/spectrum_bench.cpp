@@ -17,6 +17,7 @@
 #include <numbers>
 #include <vector>
 
+#include "bench/Median.h"
 #include "wavelib/Engine.h"
 
 namespace {
@@ -80,19 +81,6 @@ double RmsError(const float* got, const std::vector<double>& ref)
         sum += (got[k] - ref[k]) * (got[k] - ref[k]);
     }
     return std::sqrt(sum / double(ref.size())) / peak;
-}
-
-template <class F>
-double MedianNs(F&& run, int repeats = 31)
-{
-    std::vector<double> t;
-    for (int i = 0; i < repeats; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        run();
-        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
-    return t[size_t(repeats / 2)];
 }
 
 // FFTW's side: the plan and its buffers, made once per size for the whole run.

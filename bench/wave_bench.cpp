@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/Median.h"
 #include "platform/Image.h"
 #include "wavelib/Engine.h"
 
@@ -45,19 +46,6 @@ const std::vector<float>& TraceSamples(double periods = kFewPeriods)
     static const std::vector<float> few = TestSignal(kTraceSamples, kFewPeriods);
     static const std::vector<float> dense = TestSignal(kTraceSamples, kDensePeriods);
     return periods == kDensePeriods ? dense : few;
-}
-
-template <class F>
-double MedianNs(F&& run, int repeats = 31)
-{
-    std::vector<double> t;
-    for (int i = 0; i < repeats; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        run();
-        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
-    return t[size_t(repeats / 2)];
 }
 
 // The reference: one plain comparison loop per column, as a first attempt would write it.

@@ -4,7 +4,8 @@
 // skipped, an empty or all-NaN run gives +inf / -inf. Zeros of either sign compare
 // equal, so which zero a run reports may differ between paths, never its value.
 //
-// Engine-internal; ColumnMinMax in wavelib/Engine.h is the entry point that uses it.
+// ColumnMinMax in wavelib/Engine.h is the engine's entry point; the automatic
+// measurements choose their own vector path with ActiveScanPath and ScanPathAvailable.
 #pragma once
 
 #include <cstdint>
