@@ -197,6 +197,11 @@ QLabel* Readout(const char* name, const QString& text, QWidget* parent)
     auto* label = Named(new QLabel(text, parent), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A tenth smaller than the controls' texts, so that a channel's readout line (three
+    // levels with their units) fits half the tab's width.
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 0.9);
+    label->setFont(font);
     return label;
 }
 
@@ -282,9 +287,6 @@ QWidget* BuildInfoTab(TfrmOsc& f)
     g->setRowStretch(1, 1);
     // Automatic measurements: a panel of their own below the readouts.
     f.LbMeas = Readout("LbMeas", QStringLiteral("ИЗМЕРЕНИЯ:"), page);
-    QFont small = f.LbMeas->font();  // a channel's line fits the tab's width
-    small.setPointSizeF(small.pointSizeF() * 0.9);
-    f.LbMeas->setFont(small);
     g->addWidget(f.LbMeas, 2, 0, 1, 2);
     return page;
 }
