@@ -88,7 +88,10 @@ void DrawGrid(QPainter& p, const afc::PlotAxes& axes, const QRectF& area)
         if ((d - axes.DecadeLo) % labelEvery != 0) continue;
         p.setPen(QColor::fromRgba(kText));
         const QString label = FloatToStr(std::pow(10.0, d - 3));  // the grid's kilohertz
-        p.drawText(QRectF(x - 30, area.bottom() + 2, 60, 14), Qt::AlignHCenter, label);
+        // centred under its line, but never past the widget's edges
+        const double w = p.fontMetrics().horizontalAdvance(label) + 2;
+        const double left = std::clamp(x - w / 2, 0.0, std::max(p.device()->width() - w, 0.0));
+        p.drawText(QRectF(left, area.bottom() + 2, w, 14), Qt::AlignHCenter, label);
         p.setPen(QColor::fromRgba(kGrid));
     }
     const int steps = int(std::lround((axes.LevelHi - axes.LevelLo) / axes.LevelStep));
