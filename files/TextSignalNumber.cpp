@@ -29,14 +29,15 @@ constexpr auto kPow5 = [] {
 
 constexpr int kMinExp10 = 14 - int(kPow5.size() - 1), kMaxExp10 = 14;
 
-// The general text rounds the exact value to 40 digits before it rounds to 15: a value
-// that far below a tie rounds up there. Such values are left to it; the bound is met by
-// a gap below 2^-84 of a unit of the 15th digit, a little wider than 10^-25 / 2.
+// The general text rounds the exact value to 40 digits before it rounds to 15, so a
+// value less than 10^-25 / 2 of a unit of the 15th digit below a tie rounds up there.
+// With fewer than 84 bits below that unit no value comes so close (2^-84 > 10^-25 / 2);
+// in this range there are at most 71.
 constexpr int kTieBits = 84;
 
 // The 15 significant digits of a > 0 (a number from 10^14 to 10^15 - 1, halves rounded
 // away from zero) and the decimal exponent of the first; false where this cannot tell:
-// magnitudes outside 10^kMinExp10 .. 10^15 and values just below a tie.
+// magnitudes outside 10^kMinExp10 .. 10^15.
 bool ExactFifteen(double a, uint64_t& digits, int& exp10)
 {
     const uint64_t bits = std::bit_cast<uint64_t>(a);
@@ -57,14 +58,11 @@ bool ExactFifteen(double a, uint64_t& digits, int& exp10)
             digits = whole, exp10 = e10;
             return true;
         }
+        if (shift >= kTieBits) return false;
         uint64_t whole = uint64_t(p >> shift);
         if (whole >= kTen15) continue;
         const u128 rest = p & ((u128(1) << shift) - 1), half = u128(1) << (shift - 1);
-        if (rest >= half) {
-            ++whole;
-        } else if (shift > kTieBits && ((half - rest) >> (shift - kTieBits)) == 0) {
-            return false;
-        }
+        if (rest >= half) ++whole;
         exp10 = e10;
         if (whole == kTen15) whole = kTen14, ++exp10;
         digits = whole;
@@ -92,56 +90,67 @@ bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
     return true;
 }
 
-constexpr char kPairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
+static_assert(std::endian::native == std::endian::little, "digits are laid out byte by byte");
 
-// `count` (even) digits of v, the last at p + count - 1.
-void PutPairs(char* p, uint64_t v, int count)
+// The 8 decimal digits of v < 10^8 as the bytes 0..9 of a word, the first in the lowest:
+// the halves, quarters and eighths of the number are split in parallel lanes.
+uint64_t DigitBytes(uint32_t v)
 {
-    for (int i = count - 2; i >= 0; i -= 2, v /= 100) std::memcpy(p + i, kPairs + 2 * (v % 100), 2);
+    const uint64_t fours = uint64_t(v / 10000) | uint64_t(v % 10000) << 32;
+    const uint64_t hundreds = (fours * 10486 >> 20) & 0x0000007F0000007Full;
+    const uint64_t twos = hundreds | (fours - hundreds * 100) << 16;
+    const uint64_t tens = (twos * 103 >> 10) & 0x000F000F000F000Full;
+    return tens | (twos - tens * 10) << 8;
 }
 
-// The 15 digits of `whole` at p; returns how many are left without the trailing zeros.
-int PutDigits(char* p, uint64_t whole)
+// The 15 digits of a number from 10^14 to 10^15 - 1 as the text in bytes 0..14, and how
+// many of them are left without the trailing zeros.
+struct Digits {
+    u128 text;
+    int count;
+};
+
+Digits DigitsOf(uint64_t whole)
 {
-    const uint64_t high = whole / 100000000, low = whole % 100000000;
-    p[0] = char('0' + high / 1000000);
-    PutPairs(p + 1, high % 1000000, 6);
-    PutPairs(p + 7, low, 8);
-    int n = 15;
-    while (n > 1 && p[n - 1] == '0') --n;
-    return n;
+    const uint64_t high = DigitBytes(uint32_t(whole / 100000000)) >> 8;  // 7 digits
+    const uint64_t low = DigitBytes(uint32_t(whole % 100000000));
+    const int count = low != 0 ? 8 + (std::bit_width(low) - 1) / 8 : 1 + (std::bit_width(high) - 1) / 8;
+    constexpr u128 kAscii = u128(0x0030303030303030ull) << 64 | 0x3030303030303030ull;
+    return {(high | u128(low) << 56) + kAscii, count};
 }
 
-char* PutExponentForm(char* p, const char* digits, int n, int exp10, char sep)
+// The first n <= 16 bytes of `text` at p; the bytes up to p + 16 are overwritten.
+char* PutBytes(char* p, u128 text, int n)
 {
-    *p++ = digits[0];
-    if (n > 1) {
+    std::memcpy(p, &text, 16);
+    return p + n;
+}
+
+constexpr u128 kZeros = u128(0x3030303030303030ull) << 64 | 0x3030303030303030ull;
+
+char* PutExponentForm(char* p, Digits d, int exp10, char sep)
+{
+    *p++ = char(d.text);
+    if (d.count > 1) {
         *p++ = sep;
-        p = std::copy(digits + 1, digits + n, p);
+        p = PutBytes(p, d.text >> 8, d.count - 1);
     }
     *p++ = 'E';
     return std::to_chars(p, p + 8, exp10).ptr;
 }
 
-char* PutFixedForm(char* p, const char* digits, int n, int exp10, char sep)
+char* PutFixedForm(char* p, Digits d, int exp10, char sep)
 {
     if (exp10 < 0) {
         *p++ = '0';
         *p++ = sep;
-        p = std::fill_n(p, -exp10 - 1, '0');
-        return std::copy(digits, digits + n, p);
+        return PutBytes(PutBytes(p, kZeros, -exp10 - 1), d.text, d.count);
     }
     const int whole = exp10 + 1;
-    p = std::copy(digits, digits + std::min(n, whole), p);
-    if (n < whole) return std::fill_n(p, whole - n, '0');
-    if (n > whole) {
-        *p++ = sep;
-        p = std::copy(digits + whole, digits + n, p);
-    }
-    return p;
+    if (d.count <= whole) return PutBytes(PutBytes(p, d.text, d.count), kZeros, whole - d.count);
+    p = PutBytes(p, d.text, whole);
+    *p++ = sep;
+    return PutBytes(p, d.text >> (8 * whole), d.count - whole);
 }
 
 char* PutSlowly(char* p, double x)
@@ -160,10 +169,8 @@ char* PutGeneralText(char* p, double x, char sep)
     if (x == 0 || !(ExactFifteen(a, whole, exp10) || (std::isfinite(a) && SeventeenToFifteen(a, whole, exp10))))
         return PutSlowly(p, x);
     if (x < 0) *p++ = '-';
-    char digits[16];
-    const int n = PutDigits(digits, whole);
-    return exp10 < -5 || exp10 >= 15 ? PutExponentForm(p, digits, n, exp10, sep)
-                                     : PutFixedForm(p, digits, n, exp10, sep);
+    const Digits d = DigitsOf(whole);
+    return exp10 < -5 || exp10 >= 15 ? PutExponentForm(p, d, exp10, sep) : PutFixedForm(p, d, exp10, sep);
 }
 
 void AppendGeneralText(QByteArray& out, double x, char sep)
