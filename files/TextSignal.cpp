@@ -41,17 +41,29 @@ void Report(const std::function<void(int)>& progress, int32_t k)
     if (progress && (k + 1) % kSamplesPerStep == 0) progress((k + 1) / kSamplesPerStep);
 }
 
+// The fast number texts are bytes; a separator outside ASCII is left to FloatToStr and
+// the INI writer, which put it in the file's code page.
+bool AsciiSeparator(QChar sep) { return sep.unicode() < 0x80; }
+
+QString NumberText(double x, QChar sep)
+{
+    if (!AsciiSeparator(sep)) return FloatToStr(x);
+    char buf[kGeneralTextMax];
+    return QString::fromLatin1(buf, PutGeneralText(buf, x, char(sep.unicode())) - buf);
+}
+
 // Through the INI writer, for a section that already holds entries or keys that repeat:
 // their lines are updated in place.
 void WriteThroughIni(const QString& fileName, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress)
 {
+    const QChar sep = formats::DecimalSeparator();
     TIniFile ini(fileName);
     int32_t k = 0;
     ini.WriteStrings(section, [&](QString& key, QString& value) {
         if (k >= sig.Count) return false;
-        key = FloatToStr(KeyOf(sig, k));
-        value = FloatToStr(sig.Data[k]);
+        key = NumberText(KeyOf(sig, k), sep);
+        value = NumberText(sig.Data[k], sep);
         Report(progress, k++);
         return true;
     });
@@ -97,9 +109,10 @@ void WriteTextSignal(const QString& fileName, const QString& section, const TSig
 {
     if (sig.Count <= 0 || !sig.Data) return;
     const QString name = OneLine(section);
+    const QChar separator = formats::DecimalSeparator();
     {
         TIniFile probe(fileName);
-        if (probe.SectionExists(name) || !DistinctKeys(sig)) {
+        if (probe.SectionExists(name) || !DistinctKeys(sig) || !AsciiSeparator(separator)) {
             WriteThroughIni(fileName, name, sig, progress);
             return;
         }
@@ -109,7 +122,7 @@ void WriteTextSignal(const QString& fileName, const QString& section, const TSig
     }
     Report(progress, 0);
     const QByteArray eol = LastLineEnding(fileName);
-    const char sep = char(formats::DecimalSeparator().unicode());
+    const char sep = char(separator.unicode());
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     std::vector<char> chunk(size_t(kChunkBytes + kEntryMax));

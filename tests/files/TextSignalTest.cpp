@@ -114,7 +114,8 @@ TEST(TextSignal, WritesTheFileTheIniWriterWouldWrite)
         {"one sample", {}, 1000, 0, 1},
     };
     QTemporaryDir dir;
-    for (QChar separator : {QChar('.'), QChar(',')}) {
+    // a separator outside ASCII (the Arabic one) takes the INI writer's code page
+    for (QChar separator : {QChar('.'), QChar(','), QChar(0x066B)}) {
         SeparatorScope scope(separator);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + char(separator.unicode()));
