@@ -92,8 +92,8 @@ bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
 
 static_assert(std::endian::native == std::endian::little, "digits are laid out byte by byte");
 
-// The 8 decimal digits of v < 10^8 as the bytes 0..9 of a word, the first in the lowest:
-// the halves, quarters and eighths of the number are split in parallel lanes.
+// The 8 decimal digits of v < 10^8 as the 8 bytes of a word, each from 0 to 9, the first
+// in the lowest: the halves, quarters and eighths of the number split in parallel lanes.
 uint64_t DigitBytes(uint32_t v)
 {
     const uint64_t fours = uint64_t(v / 10000) | uint64_t(v % 10000) << 32;
