@@ -1,6 +1,7 @@
 // Text signals: a record of 1 048 576 samples written as a ".txt" channel file, against
 // writing the very same bytes with one buffered write. BM_SaveTxt reports its time as a
-// multiple of that reference in the counter "x_reference".
+// multiple of that reference in the counter "x_reference"; BM_GeneralText the time of
+// the numbers' texts as a multiple of FloatToStr's in "x_FloatToStr".
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "files/TextSignal.h"
+#include "platform/Formats.h"
 #include "wavelib/Engine.h"
 
 namespace {
@@ -100,5 +102,45 @@ void BM_SaveTxt(benchmark::State& state)
     state.counters["x_reference"] = MedianNs([&] { SaveTxt(path); }, 3) / reference;
 }
 BENCHMARK(BM_SaveTxt)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// The x values and samples of the record's first 65 536 entries.
+const std::vector<double>& Numbers()
+{
+    static const std::vector<double> numbers = [] {
+        std::vector<double> v;
+        const TSignal& sig = Record().sig;
+        for (int k = 0; k < 1 << 15; ++k) v.insert(v.end(), {k / double(sig.SampleRate), sig.Data[k]});
+        return v;
+    }();
+    return numbers;
+}
+
+template <class F>
+int64_t EachNumber(F&& text)
+{
+    int64_t bytes = 0;
+    for (double x : Numbers()) bytes += text(x);
+    return bytes;
+}
+
+int64_t FastTexts()
+{
+    char buf[kGeneralTextMax];
+    return EachNumber([&](double x) { return PutGeneralText(buf, x, '.') - buf; });
+}
+
+int64_t FloatToStrTexts()
+{
+    return EachNumber([](double x) { return FloatToStr(x).toLatin1().size(); });
+}
+
+void BM_GeneralText(benchmark::State& state)
+{
+    for (auto _ : state) benchmark::DoNotOptimize(FastTexts());
+    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(Numbers().size()));
+    const double reference = MedianNs([] { benchmark::DoNotOptimize(FloatToStrTexts()); }, 3);
+    state.counters["x_FloatToStr"] = MedianNs([] { benchmark::DoNotOptimize(FastTexts()); }, 5) / reference;
+}
+BENCHMARK(BM_GeneralText)->Unit(benchmark::kMillisecond);
 
 } // namespace

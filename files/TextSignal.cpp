@@ -2,8 +2,8 @@
 
 #include <QFile>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <vector>
 
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
@@ -41,17 +41,29 @@ void Report(const std::function<void(int)>& progress, int32_t k)
     if (progress && (k + 1) % kSamplesPerStep == 0) progress((k + 1) / kSamplesPerStep);
 }
 
+// The fast number texts are bytes; a separator outside ASCII is left to FloatToStr and
+// the INI writer, which put it in the file's code page.
+bool AsciiSeparator(QChar sep) { return sep.unicode() < 0x80; }
+
+QString NumberText(double x, QChar sep)
+{
+    if (!AsciiSeparator(sep)) return FloatToStr(x);
+    char buf[kGeneralTextMax];
+    return QString::fromLatin1(buf, PutGeneralText(buf, x, char(sep.unicode())) - buf);
+}
+
 // Through the INI writer, for a section that already holds entries or keys that repeat:
 // their lines are updated in place.
 void WriteThroughIni(const QString& fileName, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress)
 {
+    const QChar sep = formats::DecimalSeparator();
     TIniFile ini(fileName);
     int32_t k = 0;
     ini.WriteStrings(section, [&](QString& key, QString& value) {
         if (k >= sig.Count) return false;
-        key = FloatToStr(KeyOf(sig, k));
-        value = FloatToStr(sig.Data[k]);
+        key = NumberText(KeyOf(sig, k), sep);
+        value = NumberText(sig.Data[k], sep);
         Report(progress, k++);
         return true;
     });
@@ -66,79 +78,17 @@ QByteArray LastLineEnding(const QString& fileName)
     return f.read(2) == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
 }
 
-void AppendEntry(QByteArray& out, const TSignal& sig, int32_t k, const QByteArray& eol, char sep)
+constexpr int kEntryMax = 2 * kGeneralTextMax + 3;
+
+char* PutEntry(char* p, const TSignal& sig, int32_t k, const QByteArray& eol, char sep)
 {
-    AppendGeneralText(out, KeyOf(sig, k), sep);
-    out += '=';
-    AppendGeneralText(out, sig.Data[k], sep);
-    out += eol;
+    p = PutGeneralText(p, KeyOf(sig, k), sep);
+    *p++ = '=';
+    p = PutGeneralText(p, sig.Data[k], sep);
+    return std::copy(eol.begin(), eol.end(), p);
 }
 
 } // namespace
-
-namespace {
-
-// 15 significant digits of |x| > 0, halves away from zero, trailing zeros dropped, from
-// its 17-digit nearest rounding: the digits after the 15th tell the rounding unless they
-// read "50", which may be an exact tie or may stand for a value just above or below it.
-// False in that case, for the exact text.
-bool FifteenDigits(double a, char (&digits)[17], int& n, int& exp10)
-{
-    char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 16);
-    if (buf[16] == '5' && buf[17] == '0') return false;
-    std::from_chars(buf + 19 + (buf[19] == '+'), r.ptr, exp10);
-    digits[0] = buf[0];
-    std::copy(buf + 2, buf + 16, digits + 1);
-    n = 15;
-    if (buf[16] >= '5') {
-        int i = 14;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exp10;
-        }
-    }
-    while (n > 1 && digits[n - 1] == '0') --n;
-    return true;
-}
-
-} // namespace
-
-void AppendGeneralText(QByteArray& out, double x, char sep)
-{
-    char digits[17];
-    int n = 0, exp10 = 0;
-    if (!std::isfinite(x) || x == 0 || !FifteenDigits(std::fabs(x), digits, n, exp10)) {
-        out += FloatToStr(x).toLatin1();
-        return;
-    }
-    if (x < 0) out += '-';
-    if (exp10 < -5 || exp10 >= 15) {
-        out += digits[0];
-        if (n > 1) {
-            out += sep;
-            out.append(digits + 1, n - 1);
-        }
-        out += 'E';
-        out += QByteArray::number(exp10);
-    } else if (exp10 < 0) {
-        out += '0';
-        out += sep;
-        out.append(-exp10 - 1, '0');
-        out.append(digits, n);
-    } else {
-        const int whole = exp10 + 1;
-        out.append(digits, std::min(n, whole));
-        if (n < whole) out.append(whole - n, '0');
-        if (n > whole) {
-            out += sep;
-            out.append(digits + whole, n - whole);
-        }
-    }
-}
 
 QString TextSectionName(int i, const TSignal& sig, const QString& sweep)
 {
@@ -159,9 +109,10 @@ void WriteTextSignal(const QString& fileName, const QString& section, const TSig
 {
     if (sig.Count <= 0 || !sig.Data) return;
     const QString name = OneLine(section);
+    const QChar separator = formats::DecimalSeparator();
     {
         TIniFile probe(fileName);
-        if (probe.SectionExists(name) || !DistinctKeys(sig)) {
+        if (probe.SectionExists(name) || !DistinctKeys(sig) || !AsciiSeparator(separator)) {
             WriteThroughIni(fileName, name, sig, progress);
             return;
         }
@@ -171,18 +122,19 @@ void WriteTextSignal(const QString& fileName, const QString& section, const TSig
     }
     Report(progress, 0);
     const QByteArray eol = LastLineEnding(fileName);
-    const char sep = char(formats::DecimalSeparator().unicode());
+    const char sep = char(separator.unicode());
     QFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
-    QByteArray chunk;
-    chunk.reserve(kChunkBytes + 128);
+    std::vector<char> chunk(size_t(kChunkBytes + kEntryMax));
+    char* const begin = chunk.data();
+    char* p = begin;
     for (int32_t k = 1; k < sig.Count; ++k) {
-        AppendEntry(chunk, sig, k, eol, sep);
-        if (chunk.size() >= kChunkBytes) {
-            file.write(chunk);
-            chunk.clear();
+        p = PutEntry(p, sig, k, eol, sep);
+        if (p - begin >= kChunkBytes) {
+            file.write(begin, p - begin);
+            p = begin;
         }
         Report(progress, k);
     }
-    file.write(chunk);
+    file.write(begin, p - begin);
 }

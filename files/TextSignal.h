@@ -19,6 +19,9 @@ QString TextSectionName(int i, const TSignal& sig, const QString& sweep);
 void WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress);
 
-// FloatToStr(x) as Latin-1 bytes appended to `out`, with `sep` as the decimal separator,
-// at a fraction of its cost: a long record writes two numbers per sample.
+// FloatToStr(x) as Latin-1 bytes, with `sep` as the decimal separator, at a fraction of
+// its cost: a long record writes two numbers per sample. PutGeneralText writes at most
+// kGeneralTextMax bytes from `p` and returns the end.
+constexpr int kGeneralTextMax = 48;
+char* PutGeneralText(char* p, double x, char sep);
 void AppendGeneralText(QByteArray& out, double x, char sep);

@@ -3,6 +3,9 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "files/TextSignal.h"
@@ -45,6 +48,44 @@ void Put(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+uint64_t Next(uint64_t& state)
+{
+    state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+    return state;
+}
+
+// Where the 15-digit rounding and the choice of form can go wrong: exact ties at the
+// 16th digit, both neighbours of powers of ten (the fixed form runs from 1e-5 to below
+// 1e15), the largest and the subnormal doubles, negative zero, and bit patterns of every
+// exponent.
+std::vector<double> BoundaryValues()
+{
+    constexpr double kMax = std::numeric_limits<double>::max(), kMin = std::numeric_limits<double>::min();
+    std::vector<double> v = {-0.0, 999999999999999.4, 999999999999999.5, 999999999999999.6, 99999999999999.95,
+                             9.999999999999995e-6, 9.999999999999994e-6, 9.9999999999999995e-14, kMax,
+                             1.7976931348623e308, 9.99999999999999e307, kMin, std::numeric_limits<double>::denorm_min(),
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()};
+    for (int e = -30; e <= 30; ++e) {
+        const double ten = std::pow(10.0, e);
+        for (double x : {ten, std::nextafter(ten, 0.0), std::nextafter(ten, 1e300)}) v.push_back(x);
+    }
+    for (double x : {kMax, kMin}) v.push_back(std::nextafter(x, 0.0));
+    uint64_t state = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 20000; ++i) {
+        // odd × 2^-j with 16 digits: the last is a 5, a tie at the 15th
+        const int j = int(Next(state) % 23);
+        uint64_t five = 1;
+        for (int k = 0; k < j; ++k) five *= 5;
+        const uint64_t lo = (1000000000000000ull + five - 1) / five, hi = std::min(9999999999999999ull / five, 1ull << 53);
+        const uint64_t odd = (lo + Next(state) % (hi - lo)) | 1;
+        if (odd * five % 10 == 5 && odd * five >= 1000000000000000ull) v.push_back(std::ldexp(double(odd), -j));
+        v.push_back(std::bit_cast<double>(Next(state)));
+        v.push_back(std::bit_cast<double>(Next(state) & 0x800FFFFFFFFFFFFFull));  // subnormal
+        v.push_back(std::bit_cast<float>(uint32_t(Next(state))));
+    }
+    return v;
+}
+
 struct SeparatorScope {
     explicit SeparatorScope(QChar c) { formats::SetDecimalSeparator(c); }
     ~SeparatorScope() { formats::ResetToSystem(); }
@@ -73,7 +114,8 @@ TEST(TextSignal, WritesTheFileTheIniWriterWouldWrite)
         {"one sample", {}, 1000, 0, 1},
     };
     QTemporaryDir dir;
-    for (QChar separator : {QChar('.'), QChar(',')}) {
+    // a separator outside ASCII (the Arabic one) takes the INI writer's code page
+    for (QChar separator : {QChar('.'), QChar(','), QChar(0x066B)}) {
         SeparatorScope scope(separator);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " " + char(separator.unicode()));
@@ -126,6 +168,7 @@ TEST(TextSignal, TheFastNumberTextIsTheGeneralFloatText)
         values.push_back(double(int64_t(state % 2000000)) / 1e3);  // keys of a time record
         values.push_back(double(int64_t(state % 100000000)) + 0.125 * double(state % 8));  // ties
     }
+    for (double x : BoundaryValues()) values.insert(values.end(), {x, -x});
     for (QChar separator : {QChar('.'), QChar(',')}) {
         SeparatorScope scope(separator);
         for (double x : values) {
