@@ -10,6 +10,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/Median.h"
 #include "files/TextSignal.h"
 #include "platform/Formats.h"
 #include "wavelib/Engine.h"
@@ -68,19 +69,6 @@ void WriteSameBytes(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
     f.write(TextBytes());
-}
-
-template <class F>
-double MedianNs(F&& run, int repeats)
-{
-    std::vector<double> t;
-    for (int i = 0; i < repeats; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        run();
-        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
-    }
-    std::nth_element(t.begin(), t.begin() + repeats / 2, t.end());
-    return t[size_t(repeats / 2)];
 }
 
 void BM_WriteSameBytes(benchmark::State& state)
