@@ -1,7 +1,6 @@
 // Dates in the locale's short date format.
 #include "platform/Formats.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 namespace {
@@ -36,16 +35,27 @@ bool ToNumber(const QString& field, int& value)
     return true;
 }
 
+// Month and weekday names ("MMM", "ddd") would give a text that TryStrToDate cannot
+// read back: a run of more than two of those letters becomes two, the number.
+QString NumericFormat(const QString& format)
+{
+    QString out;
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i]) ++run;
+        const bool named = (format[i] == 'M' || format[i] == 'd') && run > 2;
+        out += QString(named ? 2 : run, format[i]);
+        i += run;
+    }
+    return out;
+}
+
 } // namespace
 
-// Month and weekday names ("MMM", "ddd") would give a text that TryStrToDate cannot
-// read back: the date is always written in numbers.
 QString DateToStr(const QDate& date)
 {
     if (!date.isValid()) return QString();
-    QString format = formats::ShortDateFormat();
-    format.replace(QRegularExpression(QStringLiteral("M{3,}")), QStringLiteral("MM"));
-    format.replace(QRegularExpression(QStringLiteral("d{3,}")), QStringLiteral("dd"));
+    QString format = NumericFormat(formats::ShortDateFormat());
     format.replace('/', formats::DateSeparator());
     return date.toString(format);
 }
