@@ -5,43 +5,15 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include "app/MainWindow.h"
-#include "app/ProgramDir.h"
 #include "app/Settings.h"
 #include "controls/Ladders.h"
 #include "fuzz/support/Support.h"
+#include "fuzz/support/Window.h"
 #include "platform/ComboBox.h"
 
 namespace {
-
-struct Window {
-    QTemporaryDir dir;
-    TfrmOsc* form = nullptr;
-};
-
-Window& TheWindow()
-{
-    static Window* w = [] {
-        fuzz::EnsureApplication();
-        auto* made = new Window;  // lives as long as the process
-        SetProgramDir(made->dir.path());
-        made->form = new TfrmOsc;
-        frmOsc = made->form;
-        made->form->show();
-        return made;
-    }();
-    return *w;
-}
-
-QByteArray Saved(TfrmOsc& form, const QString& path)
-{
-    QFile::remove(path);
-    SaveSettings(form, path, &form);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void CheckWorkable(TfrmOsc& f)
 {
@@ -57,18 +29,18 @@ void CheckWorkable(TfrmOsc& f)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    TheWindow();
+    fuzz::TheWindow();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Window& w = TheWindow();
+    fuzz::Window& w = fuzz::TheWindow();
     const QByteArray bytes = fuzz::Bytes(data, size);
-    const QString probe = w.dir.filePath("probe.prms");
-    const QByteArray before = Saved(*w.form, probe);
+    const QString probe = w.Path("probe.prms");
+    const QByteArray before = fuzz::SavedSettings(*w.form, probe);
     if (!IsSettingsText(bytes)) {
-        fuzz::Check(Saved(*w.form, probe) == before, "a refused file changes nothing");
+        fuzz::Check(fuzz::SavedSettings(*w.form, probe) == before, "a refused file changes nothing");
         return 0;
     }
     LoadSettingsFrom(*w.form, bytes, nullptr, false);

@@ -20,9 +20,9 @@ void SetText(TW5Str& field, const QString& text)
 }
 
 // Seconds while the time signal is shown, hertz for a spectrum.
-double HorizontalValue(const QString& text, int32_t spec)
+double HorizontalValue(const QString& text, int32_t spectrumMode)
 {
-    return spec == 0 ? ParseTime(text) : ParseFreq(text);
+    return spectrumMode == 0 ? ParseTime(text) : ParseFreq(text);
 }
 
 } // namespace
