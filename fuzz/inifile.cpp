@@ -25,6 +25,40 @@ Contents ReadAll(const TIniFile& ini)
     return all;
 }
 
+template <class List>
+qsizetype IndexOf(const List& list, const QString& name)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].first.toCaseFolded() == name.toCaseFolded()) return i;
+    return -1;
+}
+
+// What writing `read` key by key into a new file gives: a lone CR inside a name or value
+// is a line break to other readers of the file, so a write turns it into a blank, and
+// names that become equal so are one name (the first spelling, the last value).
+Contents AsWritten(const Contents& read)
+{
+    Contents out;
+    for (auto [section, keys] : read) {
+        section.replace('\r', ' ');
+        qsizetype s = IndexOf(out, section);
+        if (s < 0) {
+            out.append({section, Keys()});
+            s = out.size() - 1;
+        }
+        for (auto [key, value] : keys) {
+            key.replace('\r', ' ');
+            value.replace('\r', ' ');
+            const qsizetype k = IndexOf(out[s].second, key);
+            if (k < 0)
+                out[s].second.append({key, value});
+            else
+                out[s].second[k].second = value;
+        }
+    }
+    return out;
+}
+
 QByteArray Describe(const Contents& all)
 {
     QString text;
@@ -41,16 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const TIniFile ini(fuzz::Bytes(data, size), TIniFile::InMemory{});
     const Contents first = ReadAll(ini);
-    // A lone CR inside a name or value is a line break to other readers of the file: a
-    // write turns it into a blank.
-    Contents expected = first;
-    for (auto& [section, keys] : expected) {
-        section.replace('\r', ' ');
-        for (auto& [key, value] : keys) {
-            key.replace('\r', ' ');
-            value.replace('\r', ' ');
-        }
-    }
+    const Contents expected = AsWritten(first);
 
     TIniFile copy(QByteArray(), TIniFile::InMemory{});
     copy.BeginBatch();
