@@ -83,6 +83,7 @@ void BuildPlot(TfrmOsc& f, QWidget* client)
     f.Panel1->setFrameShape(QFrame::Box);
     FillWith(f.Panel1, TWaveData().BackColor);
     f.Im = Named(new TImage(f.Panel1), "Im");
+    f.Im->SetBackground(TWaveData().BackColor);  // what the panel behind it shows
     f.Im->setGeometry(1, 1, panelW - 2, panelH - 2);
     f.Im->setMouseTracking(true);
     BuildPlotLines(f);

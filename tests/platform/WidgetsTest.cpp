@@ -237,6 +237,16 @@ TEST(ImageAndTag, BitmapSizeAndTag)
     EXPECT_EQ(im.Bitmap().format(), QImage::Format_ARGB32_Premultiplied);
     EXPECT_EQ(im.Bitmap().pixel(5, 5), 0u);
 
+    // With a background the bitmap starts in it, and the widget shows it unblended.
+    im.SetBackground(0x802F4F4F);
+    im.SetBitmapSize(30, 20);
+    EXPECT_EQ(im.Bitmap().pixel(5, 5), 0xFF2F4F4Fu);
+    im.Bitmap().setPixel(3, 4, 0xFFFF0000u);
+    im.resize(40, 20);
+    const QImage shot = im.grab().toImage();
+    EXPECT_EQ(shot.pixel(3, 4), 0xFFFF0000u);
+    EXPECT_EQ(shot.pixel(35, 4), 0xFF2F4F4Fu);  // beyond the bitmap: the background
+
     EXPECT_EQ(Tag(&im), 0);
     SetTag(&im, 7);
     EXPECT_EQ(Tag(&im), 7);
