@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "platform/Formats.h"
+#include "wavelib/PixelFill.h"
+#include "wavelib/TextStamp.h"
 
 namespace {
 
@@ -24,14 +26,6 @@ constexpr int64_t kMaxDivisions = 1000;
 QPen Stroke(uint32_t argb)
 {
     return QPen(QColor::fromRgba(argb), 1);
-}
-
-// Text in a box of exactly its measured size, left edge at x, top at y.
-void TextLeft(QPainter& p, int x, int y, const QString& text)
-{
-    const QFontMetrics metrics(p.font());
-    p.drawText(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-               Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
 }
 
 struct TUnit {
@@ -95,6 +89,20 @@ void ScaleUnit(double largest, const QString& edIzm, QString& unit, double& rati
 }
 
 } // namespace
+
+void TWaveData::Label(QPainter& p, int x, int y, const QString& text, bool alignRight)
+{
+    stamps_->Draw(p, x, y, text, alignRight, BackColor);
+}
+
+// The grid is some thirty lines a pass; through the painter each costs as much as a
+// trace of a thousand columns written straight into the pixels.
+void TWaveData::AxisLine(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colour)
+{
+    if (Canv && DrawOpaqueLine(p, *Canv, x1, y1, x2, y2, colour)) return;
+    p.setPen(Stroke(colour));
+    p.drawLine(x1, y1, x2, y2);
+}
 
 int32_t RoundTick(int32_t tick)
 {
@@ -187,23 +195,21 @@ void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
     QPainter* p = scene.Painter();
     if (!p) return;
     const TRectI& r = sig->Rect;
-    p->setPen(Stroke(colour));
-    p->drawLine(r.Left, y, r.Right - 1, y);
+    AxisLine(*p, r.Left, y, r.Right - 1, y, colour);
 
     TRulerLayout layout;
     if (!RulerLayout(*sig, layout)) return;
     for (const TRulerTick& tick : RulerTicks(*sig, layout)) {
         const int x = r.Left + tick.Column;
-        p->setPen(Stroke(tick.Label == 0 ? kZeroTickColour : kTickColour));
-        p->drawLine(x, yGrid, x, r.Top);
+        AxisLine(*p, x, yGrid, x, r.Top, tick.Label == 0 ? kZeroTickColour : kTickColour);
         p->setPen(Stroke(colour));
-        TextLeft(*p, x, y + 1, QString::number(tick.Label));
+        Label(*p, x, y + 1, QString::number(tick.Label));
     }
     p->setPen(Stroke(colour));
     // A unit wider than the room before the image's edge ("МГц") moves left to stay whole.
-    const int unitWidth = QFontMetrics(p->font()).horizontalAdvance(layout.Unit);
+    const int unitWidth = stamps_->Width(*p, layout.Unit);
     const int unitLeft = std::min(r.Right - kUnitFromRight, Canv->width() - unitWidth);
-    TextLeft(*p, unitLeft, y + 1, layout.Unit);
+    Label(*p, unitLeft, y + 1, layout.Unit);
 }
 
 std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
@@ -253,26 +259,21 @@ void TWaveData::VertScaleW(TSignal* sig)
     QPainter* p = scene.Painter();
     if (!p) return;
     const TRectI& r = sig->Rect;
-    p->setPen(Stroke(RulerColor));
-    p->drawLine(r.Left, 0, r.Left, r.Bottom);
+    AxisLine(*p, r.Left, 0, r.Left, r.Bottom, RulerColor);
 
     for (const TScaleLine& line : VertScaleLines(*sig)) {
-        if (line.Grid) {
-            p->setPen(Stroke(GridColor));
-            p->drawLine(r.Left, line.Row, r.Right, line.Row);
-        }
+        if (line.Grid) AxisLine(*p, r.Left, line.Row, r.Right, line.Row, GridColor);
         if (line.Text.isEmpty()) continue;
         p->setPen(Stroke(RulerColor));
         if (line.WithUnit)
-            TextLeft(*p, UnitLabelLeft(*this, *sig), line.Row - 6, line.Text);
+            Label(*p, UnitLabelLeft(*this, *sig), line.Row - 6, line.Text);
         else
-            TextRight(*p, r.Left - 2, line.Row - 6, line.Text);
+            Label(*p, r.Left - 2, line.Row - 6, line.Text, true);
     }
 
     if (sig->ZeroY > float(r.Top) && sig->ZeroY < float(r.Bottom)) {
         const int32_t zero = Trunc32(sig->ZeroY);
-        p->setPen(Stroke(MidColor));
-        p->drawLine(r.Left, zero, r.Right - 1, zero);
+        AxisLine(*p, r.Left, zero, r.Right - 1, zero, MidColor);
     }
 }
 
@@ -284,15 +285,14 @@ void TWaveData::DrawScaleUnit(TSignal* sig)
         TScene scene(*this);
         QPainter* p = scene.Painter();
         if (!p) return;
-        const QFontMetrics metrics(p->font());
         const int left = UnitLabelLeft(*this, *sig);
         const int top = line.Row - 6;
         // A plate of the background under the whole label: the traces, the grid line
         // and the axis it straddles would otherwise run through its letters.
-        p->fillRect(QRect(left, top, metrics.horizontalAdvance(line.Text), metrics.height()),
+        p->fillRect(QRect(left, top, stamps_->Width(*p, line.Text), stamps_->Height(*p)),
                     QColor::fromRgba(BackColor));
         p->setPen(Stroke(RulerColor));
-        TextLeft(*p, left, top, line.Text);
+        Label(*p, left, top, line.Text);
         return;
     }
 }

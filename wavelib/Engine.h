@@ -24,6 +24,7 @@ class QLabel;
 class QPainter;
 class QScrollBar;
 class TColumnFill;
+class TTextStamps;
 class TImage;
 class TLine;
 
@@ -186,6 +187,11 @@ private:
     const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
     void DrawColumns(TSignal* sig);
     void FillTrace(QPainter* p, uint32_t colour);
+    std::unique_ptr<TTextStamps> stamps_;  // the scale labels' finished pixels
+    // A scale label on the background; its box's left edge (right edge) at x, top at y.
+    void Label(QPainter& p, int x, int y, const QString& text, bool alignRight = false);
+    // A grid or axis line of one pixel, from (x1, y1) to (x2, y2), one of them equal.
+    void AxisLine(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colour);
 };
 
 // One scene on the engine's canvas for the lifetime of the object: every exit of a
@@ -256,7 +262,6 @@ std::vector<TScaleLine> VertScaleLines(const TSignal& sig);
 // ---- number texts (Format.cpp)
 QString FormatSig(double x, int digits, bool trim);
 QString FormatWithPrefix(double x, int digits, bool trim);
-void TextRight(QPainter& canvas, int x, int y, const QString& text);
 double PixelToX(const TSignal* sig, int px);
 int32_t XToPixel(const TSignal* sig, double x);
 

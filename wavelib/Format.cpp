@@ -2,7 +2,6 @@
 // frequency conversions of a spectrum.
 #include "wavelib/Engine.h"
 
-#include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -77,15 +76,6 @@ QString FormatWithPrefix(double x, int digits, bool trim)
         prefix = QStringLiteral(" п");
     }
     return sign + FormatSig(a, digits, trim) + prefix;
-}
-
-void TextRight(QPainter& canvas, int x, int y, const QString& text)
-{
-    const QFontMetrics metrics(canvas.font());
-    const int w = metrics.horizontalAdvance(text);
-    const int h = metrics.height();
-    canvas.drawText(QRect(x - w, y, w, h), Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine,
-                    text);
 }
 
 double PixelToX(const TSignal* sig, int px)

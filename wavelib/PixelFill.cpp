@@ -1,6 +1,7 @@
 #include "wavelib/PixelFill.h"
 
 #include <QImage>
+#include <QPainter>
 #include <algorithm>
 
 namespace {
@@ -40,4 +41,14 @@ bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t ar
             std::fill_n(reinterpret_cast<uint32_t*>(row), width, argb);
     }
     return true;
+}
+
+bool DrawOpaqueLine(const QPainter& p, QImage& image, int x1, int y1, int x2, int y2, uint32_t argb)
+{
+    const bool plain = p.device() == &image && !p.hasClipping() && p.transform().isIdentity() &&
+                       !p.testRenderHint(QPainter::Antialiasing) && p.opacity() == 1.0 &&
+                       p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    if (!plain || (x1 != x2 && y1 != y2)) return false;
+    const QRect run(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
+    return FillOpaqueRects(image, {run}, argb);
 }

@@ -11,6 +11,7 @@
 #include "wavelib/LabelFont.h"
 #include "wavelib/ColumnFill.h"
 #include "wavelib/MinMaxPyramid.h"
+#include "wavelib/TextStamp.h"
 
 struct TWaveData::Scene {
     QPainter painter;
@@ -40,7 +41,8 @@ float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
 TWaveData::TWaveData()
     : scene_(std::make_unique<Scene>()),
       fill_(std::make_unique<TColumnFill>()),
-      summaries_(std::make_unique<Summaries>())
+      summaries_(std::make_unique<Summaries>()),
+      stamps_(std::make_unique<TTextStamps>())
 {
     fill_->Begin(kSegmentReserve);
 }

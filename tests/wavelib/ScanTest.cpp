@@ -194,3 +194,41 @@ TEST(PixelFill, CoversWhatThePainterFills)
     EXPECT_FALSE(FillOpaqueRects(mono, rects, 0xFFFFD700));
     EXPECT_EQ(direct, before);
 }
+
+// A grid line written into the pixels is the painter's line of width 1, ends in either
+// order and past the image included; what the painter would clip, turn or blend, or a
+// slanted line, is left to it.
+TEST(PixelFill, GridLineIsThePaintersLine)
+{
+    const struct {
+        int x1, y1, x2, y2;
+    } lines[] = {
+        {0, 5, 99, 5},   {99, 6, 0, 6},    {10, 0, 10, 79}, {11, 79, 11, 0}, {-20, 7, 140, 7},
+        {12, -9, 12, 90}, {30, 30, 30, 30}, {50, -5, 50, -1}, {0, 79, 99, 79}, {99, 0, 99, 79},
+    };
+    QImage direct(100, 80, QImage::Format_ARGB32_Premultiplied);
+    direct.fill(0xFF2F4F4F);
+    QImage painted = direct.copy();
+    {
+        QPainter d(&direct), p(&painted);
+        p.setPen(QPen(QColor::fromRgba(0xFFA9A9A9), 1));
+        for (const auto& l : lines) {
+            EXPECT_TRUE(DrawOpaqueLine(d, direct, l.x1, l.y1, l.x2, l.y2, 0xFFA9A9A9));
+            p.drawLine(l.x1, l.y1, l.x2, l.y2);
+        }
+    }
+    EXPECT_EQ(direct, painted);
+
+    QPainter d(&direct);
+    const QImage before = direct.copy();
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 0, 20, 10, 0xFFA9A9A9)) << "slanted";
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0x80A9A9A9)) << "not opaque";
+    d.setClipRect(0, 0, 10, 10);
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0xFFA9A9A9)) << "clipped";
+    d.setClipping(false);
+    d.translate(1, 0);
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0xFFA9A9A9)) << "moved";
+    QImage other = direct.copy();
+    EXPECT_FALSE(DrawOpaqueLine(d, other, 0, 3, 20, 3, 0xFFA9A9A9)) << "another image";
+    EXPECT_EQ(direct, before);
+}
