@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "instrument/Demo.h"
+#include "instrument/DemoFrameCache.h"
 #include "instrument/Driver.h"
 #include "wavelib/Engine.h"
 
@@ -50,6 +51,7 @@ struct TOscState {
 
     int32_t DemoFrame = -1;
     std::array<std::unique_ptr<TDemoBuf>, 2> DemoBuf;
+    TDemoFrameCache DemoCache;             // the frames played back, as last read
 
     std::array<uint32_t, kMaxKan> KanColor{0xFFFFD700, 0xFF7CFC00, 0xFFFF7F50, 0xFF87CEFA};
     std::array<float, kMaxKan> RangeF{100.0f, 100.0f, 100.0f, 100.0f};

@@ -32,5 +32,8 @@ QString DemoFramePath(const QString& folder, const QString& sweep, const QString
 // the block is replaced only when the count changes. False, with `buf` untouched, when
 // the file cannot be read or holds no time signal with at least one sample.
 bool ReadDemoFrame(const QString& path, std::unique_ptr<TDemoBuf>& buf);
+// The samples of a frame into `buf`, as a successful read leaves them: the block is
+// replaced only when the count changes.
+void PutDemoFrame(const float* data, int32_t count, float rate, std::unique_ptr<TDemoBuf>& buf);
 // The same from an open device; `name` only names it in messages.
 bool ReadDemoFrame(QIODevice& device, const QString& name, std::unique_ptr<TDemoBuf>& buf);

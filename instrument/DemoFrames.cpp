@@ -28,16 +28,21 @@ bool TakeFrame(const TCompSignal& comp, std::unique_ptr<TDemoBuf>& buf)
     // timebase step records at would make the rulers and saved texts nonsense.
     if (re.Count <= 0 || !(re.SampleRate >= kMinFrameRate && re.SampleRate <= kMaxFrameRate))
         return false;
-    if (!buf) buf = std::make_unique<TDemoBuf>();
-    const auto count = static_cast<size_t>(re.Count);
-    if (buf->Data.size() != count) buf->Data = std::vector<float>(count);
-    std::copy_n(re.Data, count, buf->Data.begin());
-    buf->Count = re.Count;
-    buf->Rate = re.SampleRate;
+    PutDemoFrame(re.Data, re.Count, re.SampleRate, buf);
     return true;
 }
 
 } // namespace
+
+void PutDemoFrame(const float* data, int32_t count, float rate, std::unique_ptr<TDemoBuf>& buf)
+{
+    if (!buf) buf = std::make_unique<TDemoBuf>();
+    const auto n = static_cast<size_t>(count);
+    if (buf->Data.size() != n) buf->Data = std::vector<float>(n);
+    std::copy_n(data, n, buf->Data.begin());
+    buf->Count = count;
+    buf->Rate = rate;
+}
 
 QString DemoFrameName(const QString& sweep, const QString& range, int channel, int frame)
 {

@@ -1,6 +1,5 @@
 // The demo instrument in the window: its start-up and the frames the cycle plays back.
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -22,8 +21,7 @@ bool IsDemoChannel(const TfrmOsc& f, int i)
 // cannot be read; the cycle then stops instead of running on a broken record.
 int ReadFrame(TfrmOsc& f, int i, const QString& path)
 {
-    if (!path.isEmpty() && QFileInfo::exists(path) && ReadDemoFrame(path, f.DemoBuf[i]))
-        return 1;
+    if (!path.isEmpty() && f.DemoCache.Read(path, f.DemoBuf[i])) return 1;
     f.KanOn[i] = 0;
     return -1;
 }

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "platform/LargePages.h"
+
 TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::SetBackground(uint32_t argb)
@@ -14,7 +16,7 @@ void TImage::SetBackground(uint32_t argb)
 
 void TImage::SetBitmapSize(int w, int h)
 {
-    bitmap_ = QImage(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32_Premultiplied);
+    bitmap_ = LargePageImage(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32_Premultiplied);
     bitmap_.fill(background_ ? QColor::fromRgba(*background_) : QColor(Qt::transparent));
     update();
 }

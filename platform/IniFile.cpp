@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "platform/Cp1251.h"
+#include "platform/FileStamp.h"
 #include "platform/Formats.h"
 
 namespace fs = std::filesystem;
@@ -111,39 +110,6 @@ std::vector<Line> Parse(const QByteArray& bytes)
     return lines;
 }
 
-// What identifies a version of the file: a rewrite through a new file changes the inode,
-// one in place the change time, and any change of length the size.
-struct Stamp {
-    bool exists = false;
-    std::uintmax_t size = 0;
-    dev_t device = 0;
-    ino_t inode = 0;
-    timespec mtime{};
-    timespec ctime{};
-    bool operator==(const Stamp& o) const
-    {
-        auto same = [](const timespec& a, const timespec& b) {
-            return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
-        };
-        return exists == o.exists && size == o.size && device == o.device && inode == o.inode &&
-               same(mtime, o.mtime) && same(ctime, o.ctime);
-    }
-};
-
-Stamp StampOf(const fs::path& path)
-{
-    struct stat st {};
-    Stamp s;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return s;
-    s.exists = true;
-    s.size = std::uintmax_t(st.st_size);
-    s.device = st.st_dev;
-    s.inode = st.st_ino;
-    s.mtime = st.st_mtim;
-    s.ctime = st.st_ctim;
-    return s;
-}
-
 QString OneLine(QString text)
 {
     // a line break in a name or value would start a new key or section in the file
@@ -160,14 +126,14 @@ struct TIniFile::Impl {
     QByteArray raw;           // the bytes the lines came from
     QByteArray edits;         // the texts of lines that writes made, cp1251
     Eol newline = Eol::CrLf;
-    Stamp stamp;
+    TFileStamp stamp;
     bool loaded = false;
     bool inMemory = false;
     bool tooLarge = false;
     int batch = 0;
     bool dirty = false;
 
-    void Load(const Stamp& now, const QByteArray& bytes)
+    void Load(const TFileStamp& now, const QByteArray& bytes)
     {
         stamp = now;
         loaded = true;
@@ -195,7 +161,7 @@ struct TIniFile::Impl {
     void Refresh()
     {
         if ((batch > 0 || inMemory) && loaded) return;
-        const Stamp now = StampOf(path);
+        const TFileStamp now = FileStampOf(path);
         tooLarge = now.exists && now.size > kMaxFileSize;
         if (!now.exists || tooLarge) {
             Load(now, QByteArray());
@@ -253,11 +219,11 @@ struct TIniFile::Impl {
         const QByteArray bytes = Serialize();
         if (inMemory) {
             raw.clear();
-            Load(Stamp{}, bytes);
+            Load(TFileStamp{}, bytes);
         } else if (WriteFile(bytes)) {
             // what the file holds now: characters outside the code page became '?'
             raw.clear();
-            Load(StampOf(path), bytes);
+            Load(FileStampOf(path), bytes);
         } else {
             loaded = false;  // forget the change: the next read loads the file
             raw.clear();
@@ -403,7 +369,7 @@ TIniFile::TIniFile(const QByteArray& bytes, InMemory) : d(std::make_unique<Impl>
 {
     d->inMemory = true;
     d->tooLarge = uintmax_t(bytes.size()) > kMaxFileSize;
-    d->Load(Stamp{}, d->tooLarge ? QByteArray() : bytes);
+    d->Load(TFileStamp{}, d->tooLarge ? QByteArray() : bytes);
 }
 
 QString TIniFile::FileName() const { return d->fileName; }

@@ -111,6 +111,39 @@ TEST_F(DemoFrames, BufferKeepsItsBlockUntilTheCountChanges)
     EXPECT_EQ(buf.Data[499], 3.0f);
 }
 
+// Played back, a frame's file is read once; a new version of it, of another length or
+// another file put in its place, is read again, and a removed one is missing.
+TEST_F(DemoFrames, FrameIsReadAgainOnlyWhenItsFileChanges)
+{
+    auto load = [&] {
+        w->KanOn[0] = 1;
+        return w->DemoLoadFrame(0, 0, kSweep, kRange, DataDir);
+    };
+    WriteFrame(Frame(0, 0), 1000, 50000, 1);
+    const int64_t before = w->DemoCache.FilesRead();
+    for (int k = 0; k < 3; ++k) ASSERT_EQ(load(), 1);
+    EXPECT_EQ(w->DemoCache.FilesRead(), before + 1);
+    EXPECT_EQ(w->DemoBuf[0]->Data[999], 1.0f);
+
+    WriteFrame(Frame(0, 0), 500, 25000, 2);
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(w->DemoBuf[0]->Count, 500);
+    EXPECT_EQ(w->DemoBuf[0]->Rate, 25000.0f);
+    EXPECT_EQ(w->DemoBuf[0]->Data[499], 2.0f);
+
+    const QString next = DataDir + "/next";
+    WriteFrame(next, 500, 25000, 3);
+    ASSERT_TRUE(QFile::remove(Frame(0, 0)));
+    ASSERT_TRUE(QFile::rename(next, Frame(0, 0)));
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(w->DemoBuf[0]->Data[499], 3.0f);
+
+    ASSERT_TRUE(QFile::remove(Frame(0, 0)));
+    EXPECT_EQ(load(), -1);
+    EXPECT_EQ(w->KanOn[0], 0);
+    EXPECT_EQ(w->DemoBuf[0]->Data[499], 3.0f);
+}
+
 TEST_F(DemoFrames, UnreadableFrameReadsAsMissingAndKeepsTheLastGoodOne)
 {
     const struct {

@@ -1,6 +1,7 @@
 #include <QAbstractItemView>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -11,6 +12,7 @@
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
+#include "platform/LargePages.h"
 #include "platform/Line.h"
 #include "platform/RadioGroup.h"
 #include "platform/StepButton.h"
@@ -254,3 +256,30 @@ TEST(ImageAndTag, BitmapSizeAndTag)
 }
 
 } // namespace
+
+// A plot-sized bitmap lies in memory of its own, aligned for large pages, and behaves
+// as any image: drawn into, copied, and detached from its copy on the next write.
+TEST(ImageAndTag, LargeBitmapIsAnOrdinaryImage)
+{
+    TImage im;
+    im.SetBackground(0xFF2F4F4F);
+    im.SetBitmapSize(700, 600);
+    QImage& bitmap = im.Bitmap();
+    ASSERT_EQ(bitmap.size(), QSize(700, 600));
+    EXPECT_EQ(bitmap.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(bitmap.bytesPerLine(), 700 * 4);
+    EXPECT_EQ(reinterpret_cast<quintptr>(bitmap.constBits()) % (2u << 20), 0u);
+    EXPECT_EQ(bitmap.pixel(699, 599), 0xFF2F4F4Fu);
+
+    const QImage kept = bitmap;
+    {
+        QPainter p(&bitmap);
+        p.fillRect(0, 0, 10, 10, Qt::red);
+    }
+    EXPECT_EQ(bitmap.pixel(5, 5), 0xFFFF0000u);
+    EXPECT_EQ(kept.pixel(5, 5), 0xFF2F4F4Fu);
+    im.SetBitmapSize(30, 20);  // the large block is given back; a small one is ordinary
+    EXPECT_EQ(kept.pixel(699, 599), 0xFF2F4F4Fu);
+    EXPECT_EQ(LargePageImage(0, 10, QImage::Format_RGB32).isNull(), true);
+    EXPECT_EQ(LargePageImage(640, 480, QImage::Format_Invalid).isNull(), true);
+}
