@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/Formats.h"
 #include "wavelib/PixelFill.h"
@@ -246,6 +247,23 @@ std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
     return lines;
 }
 
+const std::vector<TScaleLine>& TWaveData::ScaleLines(const TSignal& sig)
+{
+    ScaleLinesMemo& m = scaleLines_;
+    // Compared as bits: the divisions are a function of exactly these values.
+    auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    if (!(m.Valid && m.Rect == sig.Rect && same(m.ScaleY, sig.ScaleY) && same(m.ZeroY, sig.ZeroY) &&
+          m.EdIzm == sig.EdIzm)) {
+        m.Lines = VertScaleLines(sig);
+        m.Rect = sig.Rect;
+        m.ScaleY = sig.ScaleY;
+        m.ZeroY = sig.ZeroY;
+        m.EdIzm = sig.EdIzm;
+        m.Valid = true;
+    }
+    return m.Lines;
+}
+
 // The left edge of the topmost label, the one with the unit.
 static int UnitLabelLeft(const TWaveData& e, const TSignal& sig)
 {
@@ -261,14 +279,15 @@ void TWaveData::VertScaleW(TSignal* sig)
     const TRectI& r = sig->Rect;
     AxisLine(*p, r.Left, 0, r.Left, r.Bottom, RulerColor);
 
-    for (const TScaleLine& line : VertScaleLines(*sig)) {
+    for (const TScaleLine& line : ScaleLines(*sig)) {
         if (line.Grid) AxisLine(*p, r.Left, line.Row, r.Right, line.Row, GridColor);
         if (line.Text.isEmpty()) continue;
+        if (line.WithUnit) {
+            UnitLabel(*p, *sig, line);
+            continue;
+        }
         p->setPen(Stroke(RulerColor));
-        if (line.WithUnit)
-            Label(*p, UnitLabelLeft(*this, *sig), line.Row - 6, line.Text);
-        else
-            Label(*p, r.Left - 2, line.Row - 6, line.Text, true);
+        Label(*p, r.Left - 2, line.Row - 6, line.Text, true);
     }
 
     if (sig->ZeroY > float(r.Top) && sig->ZeroY < float(r.Bottom)) {
@@ -280,19 +299,24 @@ void TWaveData::VertScaleW(TSignal* sig)
 void TWaveData::DrawScaleUnit(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
-    for (const TScaleLine& line : VertScaleLines(*sig)) {
+    for (const TScaleLine& line : ScaleLines(*sig)) {
         if (!line.WithUnit) continue;
         TScene scene(*this);
-        QPainter* p = scene.Painter();
-        if (!p) return;
-        const int left = UnitLabelLeft(*this, *sig);
-        const int top = line.Row - 6;
-        // A plate of the background under the whole label: the traces, the grid line
-        // and the axis it straddles would otherwise run through its letters.
-        p->fillRect(QRect(left, top, stamps_->Width(*p, line.Text), stamps_->Height(*p)),
-                    QColor::fromRgba(BackColor));
-        p->setPen(Stroke(RulerColor));
-        Label(*p, left, top, line.Text);
+        if (QPainter* p = scene.Painter()) UnitLabel(*p, *sig, line);
         return;
     }
+}
+
+// The topmost label stands over the plot, on a plate of the background under the whole
+// label: the traces, the grid line and the axis it straddles would otherwise run through
+// its letters. The scale draws it so already, since the refresh ends by drawing it again
+// over all the traces.
+void TWaveData::UnitLabel(QPainter& p, const TSignal& sig, const TScaleLine& line)
+{
+    const int left = UnitLabelLeft(*this, sig);
+    const int top = line.Row - 6;
+    p.fillRect(QRect(left, top, stamps_->Width(p, line.Text), stamps_->Height(p)),
+               QColor::fromRgba(BackColor));
+    p.setPen(Stroke(RulerColor));
+    Label(p, left, top, line.Text);
 }

@@ -33,6 +33,17 @@ struct TRectI {
     int32_t Top = 0;
     int32_t Right = 0;
     int32_t Bottom = 0;
+    friend bool operator==(const TRectI&, const TRectI&) = default;
+};
+
+// The vertical scale's divisions from the top down: the row, whether it gets a grid
+// line (the zero row does not), and its label - empty near the top edge; the topmost
+// label carries the prefix and unit.
+struct TScaleLine {
+    int32_t Row;
+    bool Grid;
+    QString Text;
+    bool WithUnit;
 };
 
 // Code for "the centre row of Rect", resolved on the first draw.
@@ -188,6 +199,17 @@ private:
     void DrawColumns(TSignal* sig);
     void FillTrace(QPainter* p, uint32_t colour);
     std::unique_ptr<TTextStamps> stamps_;  // the scale labels' finished pixels
+    // The scale's divisions of the last record drawn, while its scale stays the same:
+    // the scale and its unit label ask for them twice a pass.
+    struct ScaleLinesMemo {
+        TRectI Rect;
+        float ScaleY = 0, ZeroY = 0;
+        QString EdIzm;
+        bool Valid = false;
+        std::vector<TScaleLine> Lines;
+    } scaleLines_;
+    const std::vector<TScaleLine>& ScaleLines(const TSignal& sig);
+    void UnitLabel(QPainter& p, const TSignal& sig, const TScaleLine& line);
     // A scale label on the background; its box's left edge (right edge) at x, top at y.
     void Label(QPainter& p, int x, int y, const QString& text, bool alignRight = false);
     // A grid or axis line of one pixel, from (x1, y1) to (x2, y2), one of them equal.
@@ -248,15 +270,7 @@ struct TRulerTick {
 std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout);
 // The vertical scale's step: 1, 2 or 5 times a power of ten for `rows` rows at scaleY.
 double VertScaleStep(int32_t rows, float scaleY);
-// The vertical scale's divisions from the top down: the row, whether it gets a grid
-// line (the zero row does not), and its label - empty near the top edge; the topmost
-// label carries the prefix and unit.
-struct TScaleLine {
-    int32_t Row;
-    bool Grid;
-    QString Text;
-    bool WithUnit;
-};
+// The vertical scale's divisions from the top down (VertScaleLines below).
 std::vector<TScaleLine> VertScaleLines(const TSignal& sig);
 
 // ---- number texts (Format.cpp)
