@@ -143,8 +143,13 @@ void TfrmOsc::btScaleXMouseDown(QObject* Sender, Qt::MouseButton Button)
 {
     if (!WaveData) return;
     if (SelKan >= 0 && CurList) CurSig = (*CurList)[SelKan];
-    WaveData->onScaleX(CurSig, ZoomMode(Button), SB);
-    RefreshPlot(*this);
+    {
+        // One scene for the whole plot: the painter opens once and the image is
+        // shown once. The refresh draws the main trace last, over everything.
+        TScene scene(*WaveData);
+        WaveData->onScaleX(CurSig, ZoomMode(Button), SB, !CurList);
+        RefreshPlot(*this);
+    }
     if (!CurSig || !(Sender || Rescale || MouseZoomed)) return;
     MouseZoomed = false;
     WriteScaleFields(*this);

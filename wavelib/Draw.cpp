@@ -152,16 +152,19 @@ void TWaveData::FillTrace(QPainter* p, uint32_t colour)
     p->setPen(pen);
 }
 
+void TWaveData::SettleScale(TSignal* sig)
+{
+    if (!sig || sig->Rect.Right == sig->Rect.Left) return;
+    SetScaleY(sig, sig->ScaleY, 1);
+    if (RoundHalfAway(sig->ZeroY) == 32769)
+        sig->ZeroY = float((sig->Rect.Top + sig->Rect.Bottom) / 2);
+}
+
 void TWaveData::DrawLine(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
     TScene scene(*this);
-    SetScaleY(sig, sig->ScaleY, 1);
-    int32_t z = RoundHalfAway(sig->ZeroY);
-    if (z == 32769) {
-        z = (sig->Rect.Top + sig->Rect.Bottom) / 2;
-        sig->ZeroY = float(z);
-    }
+    SettleScale(sig);
     DrawColumns(sig);
     if (!scene.Painter()) return;
     FillTrace(scene.Painter(), sig->Color == kPenColour ? PenColor : sig->Color);

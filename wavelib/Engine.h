@@ -143,7 +143,9 @@ public:
 
     // ---- horizontal zoom and scroll (Zoom.cpp)
     // mode: 0 zoom out, 1 zoom in, 2 refresh (fits a signal narrower than the plot).
-    void onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar);
+    // `drawTrace` false: the caller draws the trace itself over everything else once the
+    // rest of the plot is drawn, so a trace drawn here first would only be covered.
+    void onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar, bool drawTrace = true);
     void onScroll(TSignal* sig, QScrollBar* scrollBar);
     // The wheel: `notches` > 0 zooms in (halving the samples per column per notch),
     // < 0 zooms out, about the sample under column X; false when the view is at its limit.
@@ -198,6 +200,8 @@ private:
     const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
     void DrawColumns(TSignal* sig);
     void FillTrace(QPainter* p, uint32_t colour);
+    // What drawing a trace settles first: a scale not yet worked out, the centre row.
+    void SettleScale(TSignal* sig);
     std::unique_ptr<TTextStamps> stamps_;  // the scale labels' finished pixels
     // The scale's divisions of the last record drawn, while its scale stays the same:
     // the scale and its unit label ask for them twice a pass.

@@ -1,8 +1,7 @@
-// Number texts of the readouts and scales, the right-aligned text, and the column /
+// Number texts of the readouts and scales, and the column /
 // frequency conversions of a spectrum.
 #include "wavelib/Engine.h"
 
-#include <QPainter>
 #include <algorithm>
 #include <cmath>
 

@@ -72,7 +72,7 @@ void UpdateBar(const TSignal& sig, QScrollBar& bar)
 
 } // namespace
 
-void TWaveData::onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar)
+void TWaveData::onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar, bool drawTrace)
 {
     if (!Canv || !sig) return;
     const int32_t w = PlotWidth(*sig);
@@ -99,7 +99,10 @@ void TWaveData::onScaleX(TSignal* sig, int mode, QScrollBar* scrollBar)
 
     ClearImg(sig, BackColor);
     if (MarkValue > kNoMarkLimit) Xvis = c;
-    DrawWave(sig);
+    if (drawTrace)
+        DrawWave(sig);
+    else
+        SettleScale(sig);
     DragShown = 0;
     if (Dragging) XorDragLine(true);
     if (scrollBar) UpdateBar(*sig, *scrollBar);
