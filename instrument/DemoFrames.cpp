@@ -1,6 +1,5 @@
 #include "instrument/Demo.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 
@@ -18,6 +17,17 @@ constexpr float kMaxFrameRate = 1e13f;
 bool StaysInFolder(const QString& text)
 {
     return !text.contains('/') && !text.contains('\\') && !text.contains(QStringLiteral(".."));
+}
+
+// QDir(folder).filePath(name) for a name that stays in the folder, without building a
+// QDir for each of the forty frames a second: one trailing separator goes, and an
+// empty folder is the current one.
+QString InFolder(const QString& folder, const QString& name)
+{
+    QString dir = folder.isEmpty() ? QStringLiteral(".") : folder;
+    if (dir.size() > 1 && dir.endsWith(QLatin1Char('/'))) dir.chop(1);
+    if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
+    return dir + name;
 }
 
 bool TakeFrame(const TCompSignal& comp, std::unique_ptr<TDemoBuf>& buf)
@@ -53,7 +63,7 @@ QString DemoFramePath(const QString& folder, const QString& sweep, const QString
                       int channel, int frame)
 {
     if (!StaysInFolder(sweep) || !StaysInFolder(range)) return QString();
-    return QDir(folder).filePath(DemoFrameName(sweep, range, channel, frame));
+    return InFolder(folder, DemoFrameName(sweep, range, channel, frame));
 }
 
 bool ReadDemoFrame(const QString& path, std::unique_ptr<TDemoBuf>& buf)

@@ -16,5 +16,10 @@ int Tag(const QObject* object)
 
 void SetTag(QObject* object, int value)
 {
-    if (object) object->setProperty(kTagProperty, value);
+    if (!object) return;
+    // Setting a property sends the object an event even when nothing changes; the scroll
+    // bar's tag is set on every pass.
+    const QVariant now = object->property(kTagProperty);
+    if (now.typeId() == QMetaType::Int && now.toInt() == value) return;
+    object->setProperty(kTagProperty, value);
 }

@@ -42,6 +42,10 @@ TEST(DemoFramePath, StaysInsideTheDataFolder)
     EXPECT_EQ(DemoFrameName(kSweep, kRange, 0, 3), "20 мс&1 В!0.3");
     EXPECT_EQ(DemoFramePath("/d/data/", kSweep, kRange, 1, 9), "/d/data/20 мс&1 В!1.9");
     EXPECT_EQ(DemoFramePath("/d/data", "2 мкс", "400 мВ", 0, 0), "/d/data/2 мкс&400 мВ!0.0");
+    for (const char* folder : {"", ".", "/", "//", "rel/data", "rel/data/", "/d/data//"})
+        EXPECT_EQ(DemoFramePath(folder, "2 мкс", "400 мВ", 1, 9),
+                  QDir(folder).filePath(DemoFrameName("2 мкс", "400 мВ", 1, 9)))
+            << folder;
     const struct {
         const char* sweep;
         const char* range;
