@@ -47,12 +47,17 @@ QImage* TargetImage(const QPainter& p)
 
 } // namespace
 
+void TTextStamps::Measure(const QPainter& p)
+{
+    if (widthsFont_ == p.font() && height_ >= 0) return;
+    widths_.clear();
+    widthsFont_ = p.font();
+    height_ = QFontMetrics(widthsFont_).height();
+}
+
 int TTextStamps::Width(const QPainter& p, const QString& text)
 {
-    if (!(widthsFont_ == p.font())) {
-        widths_.clear();
-        widthsFont_ = p.font();
-    }
+    Measure(p);
     if (widths_.size() >= kMostStamps) widths_.clear();
     auto it = widths_.constFind(text);
     if (it == widths_.constEnd())
@@ -62,7 +67,8 @@ int TTextStamps::Width(const QPainter& p, const QString& text)
 
 int TTextStamps::Height(const QPainter& p)
 {
-    return QFontMetrics(p.font()).height();
+    Measure(p);
+    return height_;
 }
 
 void TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,

@@ -62,7 +62,9 @@ private:
     void Copy(QImage& image, int left, int top, const Stamp& s);
 
     QHash<Key, Stamp> stamps_;
+    void Measure(const QPainter& p);  // the sizes below are p's font's
     QHash<QString, int> widths_;
     QFont widthsFont_;
+    int height_ = -1;
     int64_t copied_ = 0;
 };
