@@ -252,9 +252,11 @@ const std::vector<TScaleLine>& TWaveData::ScaleLines(const TSignal& sig)
     ScaleLinesMemo& m = scaleLines_;
     // Compared as bits: the divisions are a function of exactly these values.
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const QChar separator = formats::DecimalSeparator();
     if (!(m.Valid && m.Rect == sig.Rect && same(m.ScaleY, sig.ScaleY) && same(m.ZeroY, sig.ZeroY) &&
-          m.EdIzm == sig.EdIzm)) {
+          m.EdIzm == sig.EdIzm && m.Separator == separator)) {
         m.Lines = VertScaleLines(sig);
+        m.Separator = separator;
         m.Rect = sig.Rect;
         m.ScaleY = sig.ScaleY;
         m.ZeroY = sig.ZeroY;

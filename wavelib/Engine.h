@@ -203,12 +203,14 @@ private:
     // What drawing a trace settles first: a scale not yet worked out, the centre row.
     void SettleScale(TSignal* sig);
     std::unique_ptr<TTextStamps> stamps_;  // the scale labels' finished pixels
-    // The scale's divisions of the last record drawn, while its scale stays the same:
-    // the scale and its unit label ask for them twice a pass.
+    // The scale's divisions of the last record drawn, while its scale and the decimal
+    // separator of their texts stay the same: the scale and its unit label ask for them
+    // twice a pass.
     struct ScaleLinesMemo {
         TRectI Rect;
         float ScaleY = 0, ZeroY = 0;
         QString EdIzm;
+        QChar Separator;
         bool Valid = false;
         std::vector<TScaleLine> Lines;
     } scaleLines_;

@@ -154,6 +154,46 @@ TEST_F(VertScale, DivisionsLabelsAndUnit)
     formats::SetDecimalSeparator(old);
 }
 
+// The scale drawn again after its range, its reference or the decimal separator changed
+// is the scale a new plot draws at once: nothing of the first drawing's texts is kept.
+TEST_F(VertScale, RedrawnScaleFollowsWhatChanged)
+{
+    const QChar old = formats::DecimalSeparator();
+    const struct {
+        const char* what;
+        std::function<void(TSignal&)> change;
+    } changes[] = {
+        {"range", [](TSignal& s) { s.ScaleY = 0.02f; }},
+        {"reference", [](TSignal& s) { s.ZeroY = 120; }},
+        {"unit", [](TSignal& s) { s.EdIzm = QStringLiteral("А"); }},
+        {"separator", [](TSignal&) { formats::SetDecimalSeparator(QLatin1Char(',')); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        formats::SetDecimalSeparator(QLatin1Char('.'));
+        TSignal* s = Scaled(0.01f);  // labels with decimals: "0.5"
+        engine.VertScaleW(s);
+        c.change(*s);
+        image.Bitmap().fill(kBack);
+        engine.VertScaleW(s);
+
+        TWaveData fresh;
+        TImage freshImage;
+        freshImage.SetBitmapSize(400, 320);
+        freshImage.Bitmap().fill(kBack);
+        fresh.MarginLeft = fresh.MarginBottom = fresh.Border = 0;
+        fresh.SetCanvas(nullptr, 0, 0, 400, 320, &freshImage, nullptr, nullptr);
+        TSignal* t = fresh.AddSignal(10);
+        t->Rect = s->Rect;
+        t->ScaleY = s->ScaleY;
+        t->ZeroY = s->ZeroY;
+        t->EdIzm = s->EdIzm;
+        fresh.VertScaleW(t);
+        EXPECT_TRUE(image.Bitmap() == freshImage.Bitmap());
+    }
+    formats::SetDecimalSeparator(old);
+}
+
 TEST_F(VertScale, GridAndZeroLineInImage)
 {
     engine.MidColor = 0xFF00FFFF;
