@@ -59,14 +59,17 @@ TBarTarget BarTarget(const TSignal& sig)
 // Written only when the zoom ratio changed, so a thumb being dragged stays put.
 void UpdateBar(const TSignal& sig, QScrollBar& bar)
 {
-    SetTag(&bar, 1);
     const TBarTarget target = BarTarget(sig);
-    if (bar.isEnabled() && target.Max != bar.maximum()) {
-        bar.setValue(0);
-        bar.setMaximum(target.Max);
-        bar.setValue(target.Value);
-        bar.setSingleStep(1);
+    if (!bar.isEnabled() || target.Max == bar.maximum()) {
+        SetTag(&bar, 0);
+        return;
     }
+    // The tag tells the bar's own handler that these changes are the engine's.
+    SetTag(&bar, 1);
+    bar.setValue(0);
+    bar.setMaximum(target.Max);
+    bar.setValue(target.Value);
+    bar.setSingleStep(1);
     SetTag(&bar, 0);
 }
 
