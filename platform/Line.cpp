@@ -20,6 +20,22 @@ void TLine::SetStrokeColor(uint32_t argb)
 void TLine::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
+    if (!Cacheable(p)) {
+        Stroke(p);
+        return;
+    }
+    if (drawn_.size() != size() || drawnArgb_ != argb_) {
+        drawn_ = QImage(size(), QImage::Format_ARGB32_Premultiplied);
+        drawn_.fill(Qt::transparent);
+        QPainter q(&drawn_);
+        Stroke(q);
+        drawnArgb_ = argb_;
+    }
+    p.drawImage(0, 0, drawn_);
+}
+
+void TLine::Stroke(QPainter& p) const
+{
     QPen pen(QColor::fromRgba(argb_));
     pen.setWidth(thickness_ < 1 ? 1 : thickness_);
     pen.setStyle(style_);
@@ -32,6 +48,15 @@ void TLine::paintEvent(QPaintEvent*)
         const qreal x = width() / 2.0;
         p.drawLine(QPointF(x, 0), QPointF(x, height()));
     }
+}
+
+// An opaque stroke drawn without smoothing sets each of its pixels whole or leaves it,
+// so the kept stroke copied over what lies under it gives the same pixels.
+bool TLine::Cacheable(const QPainter& p) const
+{
+    return (argb_ >> 24) == 0xFF && !p.testRenderHint(QPainter::Antialiasing) &&
+           p.device()->devicePixelRatio() == 1 && p.transform().isIdentity() &&
+           p.compositionMode() == QPainter::CompositionMode_SourceOver;
 }
 
 // The line lies over the plot image; the pointer is meant for the image, so every mouse

@@ -2,6 +2,7 @@
 // widget's long side. The engine moves it by its geometry and visibility.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 #include <cstdint>
 
@@ -29,8 +30,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    void Stroke(QPainter& p) const;
+    bool Cacheable(const QPainter& p) const;
     Qt::Orientation orientation_;
     uint32_t argb_;
     int thickness_;
     Qt::PenStyle style_;
+    // The stroke as drawn, for a line that repaints over every pass of the plot; a
+    // dotted pen costs the painter's dasher on each of them otherwise.
+    QImage drawn_;
+    uint32_t drawnArgb_ = 0;
 };

@@ -229,6 +229,58 @@ TEST(Line, PaintsItsStrokeAlongTheLongSide)
     EXPECT_EQ(qAlpha(shot.pixel(10, 0)), 0);
 }
 
+// Each line of the plot, kept once drawn, lays the pixels of its pen over what lies
+// under it, as drawing the stroke there does, also after its colour or size changes.
+TEST(Line, KeptStrokeIsThePensStroke)
+{
+    const struct {
+        Qt::Orientation orientation;
+        int thickness;
+        Qt::PenStyle style;
+        QSize size;
+    } lines[] = {
+        {Qt::Vertical, 1, Qt::SolidLine, {3, 100}},
+        {Qt::Horizontal, 1, Qt::DashLine, {100, 3}},
+        {Qt::Horizontal, 2, Qt::DotLine, {535, 4}},
+        {Qt::Horizontal, 2, Qt::DotLine, {77, 5}},
+    };
+    auto under = [](QSize size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) image.setPixel(x, y, 0xFF000000u | uint32_t(x * 7919 + y * 104729));
+        return image;
+    };
+    auto stroked = [&](const auto& l, uint32_t argb, QSize size) {
+        QImage image = under(size);
+        QPainter p(&image);
+        QPen pen(QColor::fromRgba(argb));
+        pen.setWidth(l.thickness);
+        pen.setStyle(l.style);
+        pen.setCapStyle(Qt::FlatCap);
+        p.setPen(pen);
+        if (l.orientation == Qt::Horizontal)
+            p.drawLine(QPointF(0, size.height() / 2.0), QPointF(size.width(), size.height() / 2.0));
+        else
+            p.drawLine(QPointF(size.width() / 2.0, 0), QPointF(size.width() / 2.0, size.height()));
+        return image;
+    };
+    for (const auto& l : lines) {
+        SCOPED_TRACE(testing::Message() << l.size.width() << "x" << l.size.height() << " style " << int(l.style));
+        TLine line(l.orientation, 0xFFFF0000, l.thickness, l.style);
+        line.resize(l.size);
+        for (int pass = 0; pass < 2; ++pass) {
+            QImage shot = under(l.size);
+            line.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+            EXPECT_EQ(shot, stroked(l, 0xFFFF0000, l.size)) << "pass " << pass;
+        }
+        line.SetStrokeColor(0xFF7CFC00);
+        line.resize(l.size + QSize(1, 1));
+        QImage shot = under(line.size());
+        line.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        EXPECT_EQ(shot, stroked(l, 0xFF7CFC00, line.size()));
+    }
+}
+
 TEST(ImageAndTag, BitmapSizeAndTag)
 {
     TImage im;
