@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #ifdef __linux__
@@ -18,12 +19,18 @@ constexpr size_t kLargest = size_t(1) << 30;
 
 void FreeLarge(void* block) { std::free(block); }
 
+// The block is mapped with small pages first and only then offered for large ones, which
+// the kernel's background thread puts together later: asked for at the first touch
+// instead, a large page may make that touch wait while the kernel compacts memory,
+// seconds on a fragmented system.
 void* AllocLarge(size_t bytes)
 {
     const size_t rounded = (bytes + kLargePage - 1) / kLargePage * kLargePage;
     void* block = std::aligned_alloc(kLargePage, rounded);
+    if (!block) return nullptr;
+    std::memset(block, 0, rounded);
 #ifdef MADV_HUGEPAGE
-    if (block) madvise(block, rounded, MADV_HUGEPAGE);
+    madvise(block, rounded, MADV_HUGEPAGE);
 #endif
     return block;
 }
