@@ -24,23 +24,6 @@ float NiceCeil(float x)
     return float((units + 5) / 5 * 5) * p;
 }
 
-namespace {
-
-// A summarised column reads only the samples round its boundary with the next column,
-// each in a new part of a record far larger than the cache: they are asked for a few
-// columns ahead, so that the memory's latency overlaps the work of the columns between.
-constexpr int32_t kPrefetchColumns = 4;
-
-void PrefetchBoundary(const TSignal& sig, int64_t k)
-{
-    constexpr int64_t kLine = 16;  // samples per cache line
-    const int64_t first = std::max<int64_t>(k - TMinMaxPyramid::kBaseBlock, 0);
-    const int64_t last = std::min<int64_t>(k + TMinMaxPyramid::kBaseBlock, sig.Count - 1);
-    for (int64_t j = first; j <= last; j += kLine) __builtin_prefetch(sig.Data + j);
-}
-
-} // namespace
-
 void TWaveData::SetCanvas(TSignal* sig, int x, int y, int w, int h, TImage* image, TLine* lineX,
                           TLine* lineY)
 {
@@ -115,11 +98,6 @@ void TWaveData::DrawColumns(TSignal* sig)
         // Columns left of the first sample of a view scrolled before it show nothing.
         if (k < 0) continue;
         if (!started) prevK = k;
-        if (summary) {
-            const int64_t ahead =
-                int64_t(sig->FirstSample) + Floor32(double(i + kPrefetchColumns) * sig->ScaleX);
-            if (ahead >= 0 && ahead < sig->Count) PrefetchBoundary(*sig, ahead);
-        }
         int32_t row;
         if (k - prevK < 2) {
             row = SampleRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);
