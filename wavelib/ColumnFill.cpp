@@ -14,6 +14,10 @@ constexpr int64_t kRowsPerRect = 32;
 // Sizes beyond which the sweep's buffers would outgrow the plot; the segments serve.
 constexpr int32_t kMaxSweepRows = 1 << 16;
 constexpr int64_t kMaxSpreadPerColumn = 4;
+// Written row by row, a trace costs a vector step for every four pixels of its box;
+// down its columns, a store for every pixel it covers in a line of its own. The rows
+// serve once the segments cover this share of the box or more.
+constexpr int64_t kDenseBoxShare = 4;
 
 constexpr int kWordBits = 64;
 
@@ -77,6 +81,26 @@ const std::vector<QRect>& TColumnFill::Rects()
     if (rows > kMaxSweepRows || spread > kMaxSpreadPerColumn * n) return segments_;
     budget_ = size_t(n + pixelRows_ / kRowsPerRect);
     return Sweep() ? runs_ : segments_;
+}
+
+const TColumnFill::Spans* TColumnFill::Dense()
+{
+    const int64_t n = int64_t(segments_.size());
+    if (n < 2) return nullptr;
+    const int64_t rows = int64_t(maxRow_) - minRow_ + 1;
+    const int64_t spread = int64_t(maxX_) - minX_ + 1;
+    if (rows > kMaxSweepRows || spread > kMaxSpreadPerColumn * n) return nullptr;
+    if (pixelRows_ * kDenseBoxShare < rows * spread) return nullptr;
+    spans_.left = minX_;
+    spans_.first = minRow_;
+    spans_.last = maxRow_;
+    spans_.top.assign(size_t(spread), 1);
+    spans_.bottom.assign(size_t(spread), 0);
+    for (const QRect& s : segments_) {
+        spans_.top[size_t(s.left() - minX_)] = s.top();
+        spans_.bottom[size_t(s.left() - minX_)] = s.bottom();
+    }
+    return &spans_;
 }
 
 // Walks the rows top-down with the set of columns that cover each; a row where no

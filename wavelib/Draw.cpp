@@ -118,6 +118,8 @@ void TWaveData::DrawColumns(TSignal* sig)
 // that is not opaque, or a bitmap of another format, goes through the painter.
 void TWaveData::FillTrace(QPainter* p, uint32_t colour)
 {
+    if (const TColumnFill::Spans* d = Canv ? fill_->Dense() : nullptr)
+        if (FillOpaqueColumns(*Canv, d->left, d->top, d->bottom, d->first, d->last, colour)) return;
     const std::vector<QRect>& rects = fill_->Rects();
     if (rects.empty()) return;
     if (Canv && FillOpaqueRects(*Canv, rects, colour)) return;
