@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 
 #include "wavelib/ColumnScan.h"
 #include "wavelib/Engine.h"
+#include "wavelib/HugePages.h"
 
 static_assert(TMinMaxPyramid::kBaseBlock == kScanBlock, "level 0 is the block scan's output");
 
@@ -19,6 +21,27 @@ inline void Merge(float vlo, float vhi, float& lo, float& hi)
 }
 
 } // namespace
+
+namespace {
+
+std::align_val_t LevelAlignment(size_t bytes)
+{
+    return std::align_val_t(bytes >= kHugePage ? kHugePage : TMinMaxPyramid::kLineBytes);
+}
+
+} // namespace
+
+void* TMinMaxPyramid::AllocateLevel(size_t bytes)
+{
+    void* p = ::operator new(bytes, LevelAlignment(bytes));
+    if (bytes >= kHugePage) AdviseHugePages(p, bytes);
+    return p;
+}
+
+void TMinMaxPyramid::FreeLevel(void* p, size_t bytes)
+{
+    ::operator delete(p, LevelAlignment(bytes));
+}
 
 void TMinMaxPyramid::Clear()
 {
