@@ -78,6 +78,14 @@ void TWaveData::SetScaleY(TSignal* sig, float newScale, int iMode)
     sig->ScaleY = newScale;
 }
 
+namespace {
+
+// How many columns ahead a wide column's boundary is asked for: the reads of about this
+// many columns are then in flight at once.
+constexpr int32_t kPrefetchColumns = 4;
+
+} // namespace
+
 void TWaveData::DrawColumns(TSignal* sig)
 {
     const TRectI& r = sig->Rect;
@@ -88,6 +96,7 @@ void TWaveData::DrawColumns(TSignal* sig)
     n = std::min(n, width);
     fill_->Begin(n);
     const TMinMaxPyramid* summary = SummaryFor(sig);
+    const TMinMaxPyramid* ahead = sig->ScaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
     int32_t prevRow = z;
     int64_t prevK = 0;
@@ -98,6 +107,9 @@ void TWaveData::DrawColumns(TSignal* sig)
         // Columns left of the first sample of a view scrolled before it show nothing.
         if (k < 0) continue;
         if (!started) prevK = k;
+        if (ahead)
+            ahead->Prefetch(sig->Data, int64_t(sig->FirstSample) +
+                                           Floor32(double(i + kPrefetchColumns) * sig->ScaleX));
         int32_t row;
         if (k - prevK < 2) {
             row = SampleRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);

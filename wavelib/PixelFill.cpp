@@ -35,13 +35,9 @@ void FillColumnsRow(uint32_t* row, int32_t y, int32_t left, int32_t x0, int32_t 
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + (x - left)));
         // The lanes whose segment does not reach row y keep their pixels.
         const __m128i keep = _mm_or_si128(_mm_cmpgt_epi32(t, yy), _mm_cmpgt_epi32(yy, b));
-        const int kept = _mm_movemask_ps(_mm_castsi128_ps(keep));
-        if (kept == 0xF) continue;
+        // No branch on the lanes: in a dense trace which lanes a row reaches is as good
+        // as random.
         __m128i* p = reinterpret_cast<__m128i*>(row + x);
-        if (kept == 0) {
-            _mm_storeu_si128(p, colour);
-            continue;
-        }
         const __m128i old = _mm_loadu_si128(p);
         _mm_storeu_si128(p, _mm_or_si128(_mm_and_si128(keep, old), _mm_andnot_si128(keep, colour)));
     }
