@@ -12,6 +12,7 @@
 #include "wavelib/ColumnFill.h"
 #include "wavelib/MinMaxPyramid.h"
 #include "wavelib/PixelFill.h"
+#include "wavelib/RowFill.h"
 
 float NiceCeil(float x)
 {

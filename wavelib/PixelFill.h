@@ -15,11 +15,3 @@ class QImage;
 // False, with nothing written, when the image is not a 32-bit RGB format or the colour
 // is not opaque: the painter then fills the rectangles, blending as it does.
 bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb);
-
-// Column segments given as their rows: column left + i covers rows top[i] to bottom[i]
-// (none where top[i] > bottom[i]); only rows first .. last are written. Written row by
-// row across all columns, so the stores run along the image's lines. Covers exactly the
-// pixels FillOpaqueRects covers for the same segments, with the same conditions.
-bool FillOpaqueColumns(QImage& image, int32_t left, const std::vector<int32_t>& top,
-                       const std::vector<int32_t>& bottom, int32_t first, int32_t last,
-                       uint32_t argb);
