@@ -4,6 +4,10 @@
 #include <limits>
 #include <new>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "wavelib/ColumnScan.h"
 #include "wavelib/Engine.h"
 #include "wavelib/HugePages.h"
@@ -78,10 +82,28 @@ void TMinMaxPyramid::BuildLevel(const Level& below, Level& next)
     }
 }
 
+// Two pairs a step: the smallest values collect in the even lanes, the largest in the
+// odd ones. A summary holds no NaN, so the order of the comparisons does not matter.
 void TMinMaxPyramid::Take(int level, int64_t first, int64_t last, float& lo, float& hi) const
 {
-    const float* p = levels_[size_t(level)].pairs.data();
-    for (int64_t b = first; b < last; ++b) Merge(p[2 * b], p[2 * b + 1], lo, hi);
+    const float* p = levels_[size_t(level)].pairs.data() + 2 * first;
+    int64_t n = last - first;
+#if defined(__SSE2__)
+    if (n >= 2) {
+        __m128 l = _mm_set1_ps(lo), h = _mm_set1_ps(hi);
+        for (; n >= 2; n -= 2, p += 4) {
+            const __m128 v = _mm_loadu_ps(p);
+            l = _mm_min_ps(v, l);
+            h = _mm_max_ps(v, h);
+        }
+        alignas(16) float ls[4], hs[4];
+        _mm_store_ps(ls, l);
+        _mm_store_ps(hs, h);
+        Merge(ls[0], hs[1], lo, hi);
+        Merge(ls[2], hs[3], lo, hi);
+    }
+#endif
+    for (; n > 0; --n, p += 2) Merge(p[0], p[1], lo, hi);
 }
 
 void TMinMaxPyramid::Range(const float* data, int64_t begin, int64_t end, float& lo,
