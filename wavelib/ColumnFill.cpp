@@ -18,6 +18,9 @@ constexpr int64_t kMaxSpreadPerColumn = 4;
 // down its columns, a store for every pixel it covers in a line of its own. The rows
 // serve once the segments cover this share of the box or more.
 constexpr int64_t kDenseBoxShare = 4;
+// Unless its rows barely change (bars of one height, a flat line): a handful of runs,
+// at most one per this many segments, is cheaper still.
+constexpr int64_t kFewRunsShare = 8;
 
 constexpr int kWordBits = 64;
 
@@ -52,6 +55,7 @@ void TColumnFill::Begin(int32_t columns)
     segments_.clear();
     if (columns > 0 && segments_.capacity() < size_t(columns)) segments_.reserve(size_t(columns));
     pixelRows_ = 0;
+    runsReady_ = false;
 }
 
 void TColumnFill::Add(int32_t x, int32_t a, int32_t b)
@@ -76,6 +80,7 @@ const std::vector<QRect>& TColumnFill::Rects()
 {
     const int64_t n = int64_t(segments_.size());
     if (n < 2) return segments_;
+    if (runsReady_) return runs_;
     const int64_t rows = int64_t(maxRow_) - minRow_ + 1;
     const int64_t spread = int64_t(maxX_) - minX_ + 1;
     if (rows > kMaxSweepRows || spread > kMaxSpreadPerColumn * n) return segments_;
@@ -91,6 +96,12 @@ const TColumnFill::Spans* TColumnFill::Dense()
     const int64_t spread = int64_t(maxX_) - minX_ + 1;
     if (rows > kMaxSweepRows || spread > kMaxSpreadPerColumn * n) return nullptr;
     if (pixelRows_ * kDenseBoxShare < rows * spread) return nullptr;
+    // The sweep stops as soon as the runs outnumber a handful.
+    budget_ = size_t(std::max<int64_t>(n / kFewRunsShare, 1));
+    if (Sweep()) {
+        runsReady_ = true;
+        return nullptr;
+    }
     spans_.left = minX_;
     spans_.first = minRow_;
     spans_.last = maxRow_;

@@ -28,7 +28,8 @@ public:
     // view: a period or more per column) is cheapest written row by row across its
     // columns: any set of rectangles is either thousands of runs or one store per pixel
     // down the columns, each in a line of its own. The segments as the rows of each
-    // column, valid until the next Begin; null when they are sparse.
+    // column, valid until the next Begin; null when they are sparse, or so regular
+    // that a handful of rectangles covers them (Rects then gives those at once).
     struct Spans {
         int32_t left = 0;                 // the first column
         int32_t first = 0, last = -1;     // the rows covered
@@ -52,4 +53,5 @@ private:
     int32_t groupRow_ = 0;
     size_t budget_ = 0;             // most runs that still beat the segments
     Spans spans_;
+    bool runsReady_ = false;        // Dense found the runs: Rects gives them
 };

@@ -128,18 +128,19 @@ TEST(ColumnFill, NoSegmentsNoRectangles)
     EXPECT_TRUE(fill.Rects().empty());
 }
 
-// A trace covering much of its box also comes as per-column rows, holding exactly the
-// segments' pixels; a sparse one does not.
+// A trace covering much of its box with many changes along its rows also comes as
+// per-column rows, holding exactly the segments' pixels; a sparse trace, or one that a
+// handful of runs covers, does not. Whatever Dense found, Rects still covers the pixels.
 TEST(ColumnFill, DenseTracesAsRowsOfEachColumn)
 {
     struct Case {
         const char* name;
         Shape shape;
-        bool dense;
+        bool rows;
     } cases[] = {
-        {"full-height bars", Shape::FullBars, true},
-        {"flat line", Shape::Flat, true},
         {"tall and short alternating", Shape::TallAndShort, true},
+        {"full-height bars, ragged ends", Shape::FullBars, true},
+        {"flat line: one run", Shape::Flat, false},
         {"thin steep sine", Shape::ThinSine, false},
         {"single segment", Shape::Single, false},
     };
@@ -150,16 +151,18 @@ TEST(ColumnFill, DenseTracesAsRowsOfEachColumn)
         fill.Begin(int32_t(segments.size()));
         for (const Segment& s : segments) fill.Add(s.x, s.a, s.b);
         const TColumnFill::Spans* spans = fill.Dense();
-        ASSERT_EQ(spans != nullptr, c.dense);
-        if (!spans) continue;
-        std::vector<QRect> rects;
-        for (size_t i = 0; i < spans->top.size(); ++i) {
-            if (spans->top[i] > spans->bottom[i]) continue;
-            EXPECT_GE(spans->top[i], spans->first);
-            EXPECT_LE(spans->bottom[i], spans->last);
-            rects.emplace_back(QPoint(spans->left + int(i), spans->top[i]),
-                               QPoint(spans->left + int(i), spans->bottom[i]));
+        EXPECT_EQ(spans != nullptr, c.rows);
+        if (spans) {
+            std::vector<QRect> rects;
+            for (size_t i = 0; i < spans->top.size(); ++i) {
+                if (spans->top[i] > spans->bottom[i]) continue;
+                EXPECT_GE(spans->top[i], spans->first);
+                EXPECT_LE(spans->bottom[i], spans->last);
+                rects.emplace_back(QPoint(spans->left + int(i), spans->top[i]),
+                                   QPoint(spans->left + int(i), spans->bottom[i]));
+            }
+            EXPECT_EQ(WithRects(rects), WithLines(segments));
         }
-        EXPECT_EQ(WithRects(rects), WithLines(segments));
+        EXPECT_EQ(WithRects(fill.Rects()), WithLines(segments));
     }
 }
