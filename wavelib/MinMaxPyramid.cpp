@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <new>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -10,7 +9,6 @@
 
 #include "wavelib/ColumnScan.h"
 #include "wavelib/Engine.h"
-#include "wavelib/HugePages.h"
 
 static_assert(TMinMaxPyramid::kBaseBlock == kScanBlock, "level 0 is the block scan's output");
 
@@ -25,27 +23,6 @@ inline void Merge(float vlo, float vhi, float& lo, float& hi)
 }
 
 } // namespace
-
-namespace {
-
-std::align_val_t LevelAlignment(size_t bytes)
-{
-    return std::align_val_t(bytes >= kHugePage ? kHugePage : TMinMaxPyramid::kLineBytes);
-}
-
-} // namespace
-
-void* TMinMaxPyramid::AllocateLevel(size_t bytes)
-{
-    void* p = ::operator new(bytes, LevelAlignment(bytes));
-    if (bytes >= kHugePage) AdviseHugePages(p, bytes);
-    return p;
-}
-
-void TMinMaxPyramid::FreeLevel(void* p, size_t bytes)
-{
-    ::operator delete(p, LevelAlignment(bytes));
-}
 
 void TMinMaxPyramid::Clear()
 {

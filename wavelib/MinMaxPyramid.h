@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 class TMinMaxPyramid {
@@ -50,18 +51,17 @@ public:
     void Prefetch(const float* data, int64_t k) const;
 
 private:
-    // Storage starting on a cache line; a level of a few megabytes or more on large
-    // pages as well.
-    static void* AllocateLevel(size_t bytes);
-    static void FreeLevel(void* p, size_t bytes);
     template <class T>
     struct LineAllocator {
         using value_type = T;
         LineAllocator() = default;
         template <class U>
         LineAllocator(const LineAllocator<U>&) {}
-        T* allocate(size_t n) { return static_cast<T*>(AllocateLevel(n * sizeof(T))); }
-        void deallocate(T* p, size_t n) { FreeLevel(p, n * sizeof(T)); }
+        T* allocate(size_t n)
+        {
+            return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(kLineBytes)));
+        }
+        void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t(kLineBytes)); }
         bool operator==(const LineAllocator&) const = default;
     };
     // pairs[2 * b] the smallest, pairs[2 * b + 1] the largest of block b.

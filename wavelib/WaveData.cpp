@@ -10,7 +10,6 @@
 #include "platform/Image.h"
 #include "wavelib/LabelFont.h"
 #include "wavelib/ColumnFill.h"
-#include "wavelib/HugePages.h"
 #include "wavelib/MinMaxPyramid.h"
 
 struct TWaveData::Scene {
@@ -31,9 +30,6 @@ float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
     }
     auto* grown = static_cast<float*>(std::realloc(data, sizeof(float) * size_t(newCount)));
     if (!grown) throw std::bad_alloc();
-    // Before the new samples are zeroed, so that those pages come large.
-    if (newCount > oldCount)
-        AdviseHugePages(grown + oldCount, sizeof(float) * size_t(newCount - oldCount));
     if (newCount > oldCount)
         std::memset(grown + oldCount, 0, sizeof(float) * size_t(newCount - oldCount));
     return grown;
@@ -69,7 +65,6 @@ TSignal* TWaveData::AddSignal(int32_t n)
             delete sig;
             throw std::bad_alloc();
         }
-        AdviseHugePages(sig->Data, sizeof(float) * size_t(n));  // still untouched
     }
     sig->Count = n;
     // Exactly one more entry per record: the list stays as long as the records it holds.
