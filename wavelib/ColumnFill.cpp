@@ -14,6 +14,13 @@ constexpr int64_t kRowsPerRect = 32;
 // Sizes beyond which the sweep's buffers would outgrow the plot; the segments serve.
 constexpr int32_t kMaxSweepRows = 1 << 16;
 constexpr int64_t kMaxSpreadPerColumn = 4;
+// Written row by row, a trace costs a vector step for every four pixels of its box;
+// down its columns, a store for every pixel it covers in a line of its own. The rows
+// serve once the segments cover this share of the box or more.
+constexpr int64_t kDenseBoxShare = 4;
+// Unless its rows barely change (bars of one height, a flat line): a handful of runs,
+// at most one per this many segments, is cheaper still.
+constexpr int64_t kFewRunsShare = 8;
 
 constexpr int kWordBits = 64;
 
@@ -48,6 +55,7 @@ void TColumnFill::Begin(int32_t columns)
     segments_.clear();
     if (columns > 0 && segments_.capacity() < size_t(columns)) segments_.reserve(size_t(columns));
     pixelRows_ = 0;
+    runsReady_ = false;
 }
 
 void TColumnFill::Add(int32_t x, int32_t a, int32_t b)
@@ -72,11 +80,38 @@ const std::vector<QRect>& TColumnFill::Rects()
 {
     const int64_t n = int64_t(segments_.size());
     if (n < 2) return segments_;
+    if (runsReady_) return runs_;
     const int64_t rows = int64_t(maxRow_) - minRow_ + 1;
     const int64_t spread = int64_t(maxX_) - minX_ + 1;
     if (rows > kMaxSweepRows || spread > kMaxSpreadPerColumn * n) return segments_;
     budget_ = size_t(n + pixelRows_ / kRowsPerRect);
     return Sweep() ? runs_ : segments_;
+}
+
+const TColumnFill::Spans* TColumnFill::Dense()
+{
+    const int64_t n = int64_t(segments_.size());
+    if (n < 2) return nullptr;
+    const int64_t rows = int64_t(maxRow_) - minRow_ + 1;
+    const int64_t spread = int64_t(maxX_) - minX_ + 1;
+    if (rows > kMaxSweepRows || spread > kMaxSpreadPerColumn * n) return nullptr;
+    if (pixelRows_ * kDenseBoxShare < rows * spread) return nullptr;
+    // The sweep stops as soon as the runs outnumber a handful.
+    budget_ = size_t(std::max<int64_t>(n / kFewRunsShare, 1));
+    if (Sweep()) {
+        runsReady_ = true;
+        return nullptr;
+    }
+    spans_.left = minX_;
+    spans_.first = minRow_;
+    spans_.last = maxRow_;
+    spans_.top.assign(size_t(spread), 1);
+    spans_.bottom.assign(size_t(spread), 0);
+    for (const QRect& s : segments_) {
+        spans_.top[size_t(s.left() - minX_)] = s.top();
+        spans_.bottom[size_t(s.left() - minX_)] = s.bottom();
+    }
+    return &spans_;
 }
 
 // Walks the rows top-down with the set of columns that cover each; a row where no

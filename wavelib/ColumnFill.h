@@ -24,6 +24,19 @@ public:
     // The rectangles covering the segments' pixels; valid until the next Begin.
     const std::vector<QRect>& Rects();
 
+    // A trace whose segments cover much of the box round them (a long record in full
+    // view: a period or more per column) is cheapest written row by row across its
+    // columns: any set of rectangles is either thousands of runs or one store per pixel
+    // down the columns, each in a line of its own. The segments as the rows of each
+    // column, valid until the next Begin; null when they are sparse, or so regular
+    // that a handful of rectangles covers them (Rects then gives those at once).
+    struct Spans {
+        int32_t left = 0;                 // the first column
+        int32_t first = 0, last = -1;     // the rows covered
+        std::vector<int32_t> top, bottom; // per column; top > bottom: no segment
+    };
+    const Spans* Dense();
+
 private:
     bool Sweep();
     void CloseGroup(int32_t row);
@@ -39,4 +52,6 @@ private:
     size_t groupBegin_ = 0;         // the runs still growing downwards
     int32_t groupRow_ = 0;
     size_t budget_ = 0;             // most runs that still beat the segments
+    Spans spans_;
+    bool runsReady_ = false;        // Dense found the runs: Rects gives them
 };

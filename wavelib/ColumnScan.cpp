@@ -110,7 +110,7 @@ __attribute__((target("avx2"))) void ScanAvx2(const float* data, int64_t n, floa
 // Four NaN-free chains per block (each starts from +-inf with the running value
 // second); the horizontal fold is paid once per kScanBlock samples.
 __attribute__((target("avx2"))) void BlocksAvx2(const float* data, int64_t blocks, float* lo,
-                                                float* hi)
+                                                float* hi, int64_t stride)
 {
     const __m256 inf = _mm256_set1_ps(kInf), ninf = _mm256_set1_ps(-kInf);
     for (int64_t b = 0; b < blocks; ++b) {
@@ -139,12 +139,12 @@ __attribute__((target("avx2"))) void BlocksAvx2(const float* data, int64_t block
         h4 = _mm_max_ps(h4, _mm_movehl_ps(h4, h4));
         l4 = _mm_min_ss(l4, _mm_shuffle_ps(l4, l4, 1));
         h4 = _mm_max_ss(h4, _mm_shuffle_ps(h4, h4, 1));
-        lo[b] = _mm_cvtss_f32(l4);
-        hi[b] = _mm_cvtss_f32(h4);
+        lo[b * stride] = _mm_cvtss_f32(l4);
+        hi[b * stride] = _mm_cvtss_f32(h4);
     }
 }
 
-void BlocksSse2(const float* data, int64_t blocks, float* lo, float* hi)
+void BlocksSse2(const float* data, int64_t blocks, float* lo, float* hi, int64_t stride)
 {
     const __m128 inf = _mm_set1_ps(kInf), ninf = _mm_set1_ps(-kInf);
     for (int64_t b = 0; b < blocks; ++b) {
@@ -163,19 +163,20 @@ void BlocksSse2(const float* data, int64_t blocks, float* lo, float* hi)
         h = _mm_max_ps(h, _mm_movehl_ps(h, h));
         l = _mm_min_ss(l, _mm_shuffle_ps(l, l, 1));
         h = _mm_max_ss(h, _mm_shuffle_ps(h, h, 1));
-        lo[b] = _mm_cvtss_f32(l);
-        hi[b] = _mm_cvtss_f32(h);
+        lo[b * stride] = _mm_cvtss_f32(l);
+        hi[b * stride] = _mm_cvtss_f32(h);
     }
 }
 #endif
 
-void BlocksScalar(const float* data, int64_t blocks, float* lo, float* hi)
+void BlocksScalar(const float* data, int64_t blocks, float* lo, float* hi, int64_t stride)
 {
-    for (int64_t b = 0; b < blocks; ++b) ScanScalar(data + b * kScanBlock, kScanBlock, lo[b], hi[b]);
+    for (int64_t b = 0; b < blocks; ++b)
+        ScanScalar(data + b * kScanBlock, kScanBlock, lo[b * stride], hi[b * stride]);
 }
 
 using ScanFn = void (*)(const float*, int64_t, float&, float&);
-using BlocksFn = void (*)(const float*, int64_t, float*, float*);
+using BlocksFn = void (*)(const float*, int64_t, float*, float*, int64_t);
 
 BlocksFn BlocksFunction(TScanPath path)
 {
@@ -246,11 +247,25 @@ void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi)
 
 void BlockMinMaxOn(TScanPath path, const float* data, int64_t blocks, float* lo, float* hi)
 {
-    BlocksFunction(path)(data, std::max<int64_t>(blocks, 0), lo, hi);
+    BlocksFunction(path)(data, std::max<int64_t>(blocks, 0), lo, hi, 1);
 }
+
+namespace {
+
+void ActiveBlocks(const float* data, int64_t blocks, float* lo, float* hi, int64_t stride)
+{
+    static const BlocksFn scan = BlocksFunction(ActiveScanPath());
+    scan(data, std::max<int64_t>(blocks, 0), lo, hi, stride);
+}
+
+} // namespace
 
 void BlockMinMax(const float* data, int64_t blocks, float* lo, float* hi)
 {
-    static const BlocksFn scan = BlocksFunction(ActiveScanPath());
-    scan(data, std::max<int64_t>(blocks, 0), lo, hi);
+    ActiveBlocks(data, blocks, lo, hi, 1);
+}
+
+void BlockMinMaxPairs(const float* data, int64_t blocks, float* pairs)
+{
+    ActiveBlocks(data, blocks, pairs, pairs + 1, 2);
 }

@@ -22,4 +22,6 @@ void ColumnMinMaxOn(TScanPath path, const float* data, int64_t n, float& lo, flo
 // from data: lo[b], hi[b] as ColumnMinMax gives them for data + b * kScanBlock.
 inline constexpr int64_t kScanBlock = 64;
 void BlockMinMax(const float* data, int64_t blocks, float* lo, float* hi);
+// The same, written as pairs: pairs[2 * b] the smallest, pairs[2 * b + 1] the largest.
+void BlockMinMaxPairs(const float* data, int64_t blocks, float* pairs);
 void BlockMinMaxOn(TScanPath path, const float* data, int64_t blocks, float* lo, float* hi);

@@ -12,6 +12,7 @@
 #include "wavelib/ColumnFill.h"
 #include "wavelib/MinMaxPyramid.h"
 #include "wavelib/PixelFill.h"
+#include "wavelib/RowFill.h"
 
 float NiceCeil(float x)
 {
@@ -23,23 +24,6 @@ float NiceCeil(float x)
     const int32_t units = Trunc32(x / p);
     return float((units + 5) / 5 * 5) * p;
 }
-
-namespace {
-
-// A summarised column reads only the samples round its boundary with the next column,
-// each in a new part of a record far larger than the cache: they are asked for a few
-// columns ahead, so that the memory's latency overlaps the work of the columns between.
-constexpr int32_t kPrefetchColumns = 4;
-
-void PrefetchBoundary(const TSignal& sig, int64_t k)
-{
-    constexpr int64_t kLine = 16;  // samples per cache line
-    const int64_t first = std::max<int64_t>(k - TMinMaxPyramid::kBaseBlock, 0);
-    const int64_t last = std::min<int64_t>(k + TMinMaxPyramid::kBaseBlock, sig.Count - 1);
-    for (int64_t j = first; j <= last; j += kLine) __builtin_prefetch(sig.Data + j);
-}
-
-} // namespace
 
 void TWaveData::SetCanvas(TSignal* sig, int x, int y, int w, int h, TImage* image, TLine* lineX,
                           TLine* lineY)
@@ -95,6 +79,14 @@ void TWaveData::SetScaleY(TSignal* sig, float newScale, int iMode)
     sig->ScaleY = newScale;
 }
 
+namespace {
+
+// How many columns ahead a wide column's boundary is asked for: the reads of about this
+// many columns are then in flight at once.
+constexpr int32_t kPrefetchColumns = 4;
+
+} // namespace
+
 void TWaveData::DrawColumns(TSignal* sig)
 {
     const TRectI& r = sig->Rect;
@@ -105,6 +97,7 @@ void TWaveData::DrawColumns(TSignal* sig)
     n = std::min(n, width);
     fill_->Begin(n);
     const TMinMaxPyramid* summary = SummaryFor(sig);
+    const TMinMaxPyramid* ahead = sig->ScaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
     int32_t prevRow = z;
     int64_t prevK = 0;
@@ -115,11 +108,9 @@ void TWaveData::DrawColumns(TSignal* sig)
         // Columns left of the first sample of a view scrolled before it show nothing.
         if (k < 0) continue;
         if (!started) prevK = k;
-        if (summary) {
-            const int64_t ahead =
-                int64_t(sig->FirstSample) + Floor32(double(i + kPrefetchColumns) * sig->ScaleX);
-            if (ahead >= 0 && ahead < sig->Count) PrefetchBoundary(*sig, ahead);
-        }
+        if (ahead)
+            ahead->Prefetch(sig->Data, int64_t(sig->FirstSample) +
+                                           Floor32(double(i + kPrefetchColumns) * sig->ScaleX));
         int32_t row;
         if (k - prevK < 2) {
             row = SampleRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);
@@ -140,6 +131,8 @@ void TWaveData::DrawColumns(TSignal* sig)
 // that is not opaque, or a bitmap of another format, goes through the painter.
 void TWaveData::FillTrace(QPainter* p, uint32_t colour)
 {
+    if (const TColumnFill::Spans* d = Canv ? fill_->Dense() : nullptr)
+        if (FillOpaqueColumns(*Canv, d->left, d->top, d->bottom, d->first, d->last, colour)) return;
     const std::vector<QRect>& rects = fill_->Rects();
     if (rects.empty()) return;
     if (Canv && FillOpaqueRects(*Canv, rects, colour)) return;

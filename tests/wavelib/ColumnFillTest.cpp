@@ -127,3 +127,42 @@ TEST(ColumnFill, NoSegmentsNoRectangles)
     fill.Begin(10);
     EXPECT_TRUE(fill.Rects().empty());
 }
+
+// A trace covering much of its box with many changes along its rows also comes as
+// per-column rows, holding exactly the segments' pixels; a sparse trace, or one that a
+// handful of runs covers, does not. Whatever Dense found, Rects still covers the pixels.
+TEST(ColumnFill, DenseTracesAsRowsOfEachColumn)
+{
+    struct Case {
+        const char* name;
+        Shape shape;
+        bool rows;
+    } cases[] = {
+        {"tall and short alternating", Shape::TallAndShort, true},
+        {"full-height bars, ragged ends", Shape::FullBars, true},
+        {"flat line: one run", Shape::Flat, false},
+        {"thin steep sine", Shape::ThinSine, false},
+        {"single segment", Shape::Single, false},
+    };
+    TColumnFill fill;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Segment> segments = Segments(c.shape);
+        fill.Begin(int32_t(segments.size()));
+        for (const Segment& s : segments) fill.Add(s.x, s.a, s.b);
+        const TColumnFill::Spans* spans = fill.Dense();
+        EXPECT_EQ(spans != nullptr, c.rows);
+        if (spans) {
+            std::vector<QRect> rects;
+            for (size_t i = 0; i < spans->top.size(); ++i) {
+                if (spans->top[i] > spans->bottom[i]) continue;
+                EXPECT_GE(spans->top[i], spans->first);
+                EXPECT_LE(spans->bottom[i], spans->last);
+                rects.emplace_back(QPoint(spans->left + int(i), spans->top[i]),
+                                   QPoint(spans->left + int(i), spans->bottom[i]));
+            }
+            EXPECT_EQ(WithRects(rects), WithLines(segments));
+        }
+        EXPECT_EQ(WithRects(fill.Rects()), WithLines(segments));
+    }
+}

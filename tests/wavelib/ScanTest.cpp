@@ -147,6 +147,37 @@ TEST(MinMaxSummary, AnyViewEqualsTheScanAndFollowsChangedData)
     }
 }
 
+// Views whose ends lie on, or one sample either side of, the blocks of every level, so
+// that columns covering exactly one coarse block, or one block and a sample, are met.
+// The odd values are sparse here, so that the coarse summaries hold finite values that
+// a block missed or taken twice would change.
+TEST(MinMaxSummary, ViewsOnBlockEdgesOfEveryLevel)
+{
+    constexpr int64_t kTop = TMinMaxPyramid::kBaseBlock * 8 * 8 * 8 * 8 * 8;
+    const int32_t count = int32_t(2 * kTop + 100);
+    TWaveData engine;
+    TSignal* s = engine.AddSignal(count);
+    std::vector<float> v = Noise(size_t(count), 21);
+    for (size_t i = 0; i < v.size(); i += 37) v[i] = kNaN;
+    std::fill_n(v.begin() + 3 * TMinMaxPyramid::kBaseBlock, TMinMaxPyramid::kBaseBlock, kNaN);
+    v[size_t(count) * 3 / 4] = -0.0f;
+    v[size_t(count) - 7] = kInf;
+    std::copy(v.begin(), v.end(), s->Data);
+    for (int64_t size = TMinMaxPyramid::kBaseBlock; size <= kTop; size *= 8)
+        for (const int64_t blocks : {1, 2, 7, 8, 9})
+            for (const int64_t m : {int64_t(0), int64_t(1), count / size / 2})
+                for (const int64_t da : {-1, 0, 1})
+                    for (const int64_t db : {-1, 0, 1}) {
+                        const int64_t a = std::max<int64_t>(m * size + da, 0);
+                        const int64_t b = std::min<int64_t>((m + blocks) * size + db, count);
+                        if (b <= a) continue;
+                        float lo, hi;
+                        engine.RangeMinMax(s, a, b, lo, hi);
+                        SCOPED_TRACE(testing::Message() << a << ".." << b);
+                        ExpectSame(Plain(s->Data + a, b - a), lo, hi, "edge view");
+                    }
+}
+
 TEST(MinMaxSummary, DegenerateRecordsAndViews)
 {
     TWaveData engine;
