@@ -10,6 +10,7 @@
 
 #include "platform/Formats.h"
 #include "wavelib/PixelFill.h"
+#include "wavelib/SceneJournal.h"
 #include "wavelib/TextStamp.h"
 
 namespace {
@@ -93,13 +94,15 @@ void ScaleUnit(double largest, const QString& edIzm, QString& unit, double& rati
 
 void TWaveData::Label(QPainter& p, int x, int y, const QString& text, bool alignRight)
 {
-    stamps_->Draw(p, x, y, text, alignRight, BackColor);
+    const QRect ink = stamps_->Draw(p, x, y, text, alignRight, BackColor);
+    Journal().Text(QPoint(x, y), ink, text, p.font(), p.pen().color().rgba(), alignRight);
 }
 
 // The grid is some thirty lines a pass; through the painter each costs as much as a
 // trace of a thousand columns written straight into the pixels.
 void TWaveData::AxisLine(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colour)
 {
+    Journal().Line(x1, y1, x2, y2, colour);
     if (Canv && DrawOpaqueLine(p, *Canv, x1, y1, x2, y2, colour)) return;
     p.setPen(Stroke(colour));
     p.drawLine(x1, y1, x2, y2);
@@ -317,8 +320,9 @@ void TWaveData::UnitLabel(QPainter& p, const TSignal& sig, const TScaleLine& lin
 {
     const int left = UnitLabelLeft(*this, sig);
     const int top = line.Row - 6;
-    p.fillRect(QRect(left, top, stamps_->Width(p, line.Text), stamps_->Height(p)),
-               QColor::fromRgba(BackColor));
+    const QRect plate(left, top, stamps_->Width(p, line.Text), stamps_->Height(p));
+    p.fillRect(plate, QColor::fromRgba(BackColor));
+    Journal().Fill(plate, BackColor);
     p.setPen(Stroke(RulerColor));
     Label(p, left, top, line.Text);
 }

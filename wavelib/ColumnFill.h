@@ -36,6 +36,11 @@ public:
         std::vector<int32_t> top, bottom; // per column; top > bottom: no segment
     };
     const Spans* Dense();
+    // The box round every segment given since Begin; empty when there is none.
+    QRect Bounds() const
+    {
+        return segments_.empty() ? QRect() : QRect(QPoint(minX_, minRow_), QPoint(maxX_, maxRow_));
+    }
 
 private:
     bool Sweep();

@@ -13,6 +13,7 @@
 #include "wavelib/MinMaxPyramid.h"
 #include "wavelib/PixelFill.h"
 #include "wavelib/RowFill.h"
+#include "wavelib/SceneJournal.h"
 
 float NiceCeil(float x)
 {
@@ -50,6 +51,7 @@ void TWaveData::ClearImg(TSignal* sig, uint32_t colour)
                 area.setCoords(s->Rect.Left - MarginLeft, s->Rect.Top, s->Rect.Right,
                                s->Rect.Bottom + MarginBottom);
                 p->fillRect(area, fill);
+                Journal().Fill(area, colour);
             };
             if (sig)
                 clearOne(sig);
@@ -131,6 +133,7 @@ void TWaveData::DrawColumns(TSignal* sig)
 // that is not opaque, or a bitmap of another format, goes through the painter.
 void TWaveData::FillTrace(QPainter* p, uint32_t colour)
 {
+    Journal().Trace(fill_->Bounds());
     if (const TColumnFill::Spans* d = Canv ? fill_->Dense() : nullptr)
         if (FillOpaqueColumns(*Canv, d->left, d->top, d->bottom, d->first, d->last, colour)) return;
     const std::vector<QRect>& rects = fill_->Rects();

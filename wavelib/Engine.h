@@ -11,6 +11,7 @@
 #include <QString>
 #include <QVector>
 #include <QLine>
+#include <QRect>
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -24,6 +25,7 @@ class QLabel;
 class QPainter;
 class QScrollBar;
 class TColumnFill;
+class TSceneJournal;
 class TTextStamps;
 class TImage;
 class TLine;
@@ -163,6 +165,8 @@ public:
     // ---- scenes on the canvas: nested begin/end pairs share one painter.
     QPainter* BeginScene();
     void EndScene();
+    // The part of the image the last scene that drew sent to the screen.
+    QRect LastChanged() const;
 
     // ---- fields
     QImage* Canv = nullptr;      // the bitmap of Img
@@ -194,6 +198,8 @@ public:
 private:
     struct Scene;
     std::unique_ptr<Scene> scene_;
+    TSceneJournal& Journal();
+    void ShowScene();
     std::unique_ptr<TColumnFill> fill_;  // a trace's column segments, reused across draws
     struct Summaries;
     std::unique_ptr<Summaries> summaries_;  // min/max summaries of long records

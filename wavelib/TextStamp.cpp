@@ -11,6 +11,7 @@ constexpr int kRim = 4;
 // The labels of one plot are a few dozen; a scale changed many times keeps no more.
 constexpr qsizetype kMostStamps = 512;
 constexpr QImage::Format kFormat = QImage::Format_ARGB32_Premultiplied;
+const QRect kAnywhere(QPoint(-(1 << 28), -(1 << 28)), QPoint(1 << 28, 1 << 28));
 
 int Flags(bool alignRight)
 {
@@ -71,20 +72,22 @@ int TTextStamps::Height(const QPainter& p)
     return height_;
 }
 
-void TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
-                       uint32_t underlay)
+QRect TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
+                        uint32_t underlay)
 {
     QImage* image = TargetImage(p);
     const Key key{text,       p.font(),   p.pen().color().rgba(),
                   underlay,   alignRight, int(p.renderHints()),
                   image ? image->dotsPerMeterX() : 0};
     const Stamp& s = Find(p, key);
-    const int left = alignRight ? x - s.Width : x;
-    if (s.Copyable && Fits(p, image) && OnUnderlay(*image, left, y, s, underlay)) {
-        Copy(*image, left, y, s);
-        return;
-    }
-    p.drawText(QRect(left, y, s.Width, s.Height), Flags(alignRight), text);
+    const QRect box(alignRight ? x - s.Width : x, y, s.Width, s.Height);
+    const bool fits = Fits(p, image);
+    if (s.Copyable && fits && OnUnderlay(*image, box.left(), y, s, underlay))
+        Copy(*image, box.left(), y, s);
+    else
+        p.drawText(box, Flags(alignRight), text);
+    // Drawn through a turn or onto another device, the letters may land anywhere.
+    return fits ? s.Ink.translated(box.topLeft()) : kAnywhere;
 }
 
 const TTextStamps::Stamp& TTextStamps::Find(const QPainter& p, const Key& key)
@@ -103,6 +106,8 @@ TTextStamps::Stamp TTextStamps::Make(const QPainter& p, const Key& key)
     const QFontMetrics metrics(p.font());
     s.Width = metrics.horizontalAdvance(key.Text);
     s.Height = metrics.height();
+    // Until the pixels show better: no letter reaches a line's height beyond its box.
+    s.Ink = QRect(0, 0, s.Width, s.Height).adjusted(-s.Height, -s.Height, s.Height, s.Height);
     const uint32_t underlay = key.Underlay;
     if ((underlay >> 24) != 0xFF || s.Width <= 0 || s.Height <= 0 || key.DotsPerMeter <= 0) return s;
     const uint32_t opposite = underlay ^ 0x00FFFFFFu;
@@ -119,7 +124,12 @@ TTextStamps::Stamp TTextStamps::Make(const QPainter& p, const Key& key)
             if (onRim) s.Copyable = false;  // the letters may reach beyond what was drawn
             s.Touched.push_back({int16_t(x - kRim), int16_t(y - kRim), At(over, x, y)});
         }
-    if (!s.Copyable) s.Touched.clear();
+    if (!s.Copyable) {
+        s.Touched.clear();
+        return s;
+    }
+    s.Ink = QRect();
+    for (const Pixel& px : s.Touched) s.Ink |= QRect(px.Dx, px.Dy, 1, 1);
     return s;
 }
 

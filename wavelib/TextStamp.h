@@ -10,6 +10,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -22,7 +23,8 @@ public:
     // Draws `text` in a box of exactly its measured size, its top at y and its left
     // edge at x (its right edge, when alignRight), as the painter's drawText does in
     // that box. `underlay` is the opaque colour the label is expected to stand on.
-    void Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay);
+    // Returns a rectangle round every pixel the label may have changed.
+    QRect Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay);
     // The width and height of that box in p's font.
     int Width(const QPainter& p, const QString& text);
     int Height(const QPainter& p);
@@ -52,6 +54,7 @@ private:
     struct Stamp {
         int Width = 0, Height = 0;
         bool Copyable = false;       // the text stays inside the area it was drawn in
+        QRect Ink;                   // from the box's top left: where the text may draw
         std::vector<Pixel> Touched;  // every pixel the text changes, as it leaves it
     };
 

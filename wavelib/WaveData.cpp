@@ -11,11 +11,19 @@
 #include "wavelib/LabelFont.h"
 #include "wavelib/ColumnFill.h"
 #include "wavelib/MinMaxPyramid.h"
+#include "wavelib/SceneJournal.h"
 #include "wavelib/TextStamp.h"
 
 struct TWaveData::Scene {
     QPainter painter;
     int depth = 0;
+    TSceneJournal journal;
+    // The last scene that drew, on which image and which of its bitmaps: the screen
+    // shows its result once the pending update is painted.
+    TSceneJournal shown;
+    const TImage* shownImage = nullptr;
+    uint64_t shownBitmap = 0;
+    QRect lastChanged;
 };
 
 namespace {
@@ -151,6 +159,25 @@ void TWaveData::EndScene()
     if (scene_->depth == 0) return;
     if (--scene_->depth == 0) {
         scene_->painter.end();
-        if (Img) Img->update();
+        ShowScene();
     }
 }
+
+TSceneJournal& TWaveData::Journal() { return scene_->journal; }
+
+// Only what the scene can have changed is sent to the screen: on a live pass that is
+// the band the traces move in, not the whole plot.
+void TWaveData::ShowScene()
+{
+    Scene& s = *scene_;
+    if (s.journal.Empty() || !Img) return;  // nothing drawn: the screen stays right
+    const bool same = s.shownImage == Img && s.shownBitmap == Img->BitmapSerial();
+    s.lastChanged = s.journal.Changed(same ? &s.shown : nullptr, Canv->rect());
+    std::swap(s.shown, s.journal);
+    s.journal.Clear();
+    s.shownImage = Img;
+    s.shownBitmap = Img->BitmapSerial();
+    if (!s.lastChanged.isEmpty()) Img->update(s.lastChanged);
+}
+
+QRect TWaveData::LastChanged() const { return scene_->lastChanged; }

@@ -104,3 +104,32 @@ TEST(Playback, AutomaticRangingSettlesWhereBothChannelsAreWhole)
             EXPECT_GT(AruPeak(sig.Data, sig.Count), RangeVolts(settled) / 2.5);
         }
 }
+
+// A live pass redraws the whole plot but sends to the screen only what it changed: the
+// band the traces move in. Every pixel that changed from one pass to the next lies in it.
+TEST(Playback, APassSendsOnlyWhatItChanged)
+{
+    WindowFixture w(WithDemoData);
+    QTest::mouseClick(w->btConn, Qt::LeftButton);
+    ASSERT_GE(w->SelKan, 0);
+    w->swKan2->setChecked(true);
+    for (int i = 0; i < 3; ++i) Tick(w);
+    const QImage& plot = w->Im->Bitmap();
+    for (int pass = 0; pass < 4; ++pass) {
+        const QImage before = plot.copy();
+        Tick(w);
+        const QRect sent = w->WaveData->LastChanged();
+        int changed = 0, stale = 0;
+        for (int y = 0; y < plot.height(); ++y)
+            for (int x = 0; x < plot.width(); ++x) {
+                if (plot.pixel(x, y) == before.pixel(x, y)) continue;
+                ++changed;
+                if (!sent.contains(x, y)) ++stale;
+            }
+        EXPECT_GT(changed, 0) << "pass " << pass;
+        EXPECT_EQ(stale, 0) << "pass " << pass;
+        EXPECT_LT(sent.width() * sent.height(), plot.width() * plot.height() * 3 / 4)
+            << "pass " << pass << ": " << sent.x() << "," << sent.y() << " " << sent.width() << "x"
+            << sent.height() << " of " << plot.width() << "x" << plot.height();
+    }
+}

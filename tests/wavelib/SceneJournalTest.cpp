@@ -1,0 +1,187 @@
+// What a scene may have changed since the one before: the ground on which only part of
+// the plot is sent to the screen. A rectangle too small leaves stale pixels on screen.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QRandomGenerator>
+#include <cmath>
+#include <functional>
+#include <iterator>
+
+#include "tests/wavelib/PlotFixture.h"
+#include "wavelib/LabelFont.h"
+#include "wavelib/SceneJournal.h"
+
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF2F4F4F;
+constexpr uint32_t kHalf = 0x802F4F4F;
+const QRect kWhole(0, 0, 400, 300);
+
+// A pass as the plot draws it: the clear, a grid line, a label, a trace, the unit plate.
+struct Pass {
+    QRect Trace{50, 100, 200, 40};
+    QString Label = QStringLiteral("20");
+    uint32_t Clear = kOpaque;
+    QRect LabelInk{10, 20, 14, 12};
+    bool ExtraLine = false;
+};
+
+TSceneJournal Record(const Pass& p)
+{
+    TSceneJournal j;
+    j.Fill(QRect(0, 0, 400, 280), p.Clear);
+    j.Line(24, 60, 399, 60, 0xFFA9A9A9);
+    j.Text(p.LabelInk.topRight(), p.LabelInk, p.Label, LabelFont(), 0xFF98FB98, true);
+    j.Trace(p.Trace);
+    if (p.ExtraLine) j.Line(0, 290, 399, 290, 0xFF98FB98);
+    j.Fill(QRect(2, 2, 30, 12), kOpaque);
+    return j;
+}
+
+} // namespace
+
+TEST(SceneJournal, ChangedIsWhatDiffersFromThePreviousScene)
+{
+    const Pass base;
+    Pass moved;
+    moved.Trace = QRect(50, 150, 200, 60);
+    Pass relabelled;
+    relabelled.Label = QStringLiteral("25");
+    Pass outside;  // a label below the clear: blended again over itself every pass
+    outside.LabelInk = QRect(100, 285, 20, 12);
+    Pass translucent;
+    translucent.Clear = kHalf;
+    Pass longer;
+    longer.ExtraLine = true;
+
+    struct Case {
+        const char* Name;
+        Pass Before, Now;
+        bool First;
+        QRect Expected;
+    };
+    const QRect labelInk = base.LabelInk;
+    const Case cases[] = {
+        {"first scene", base, base, true, kWhole},
+        {"only the trace moved", base, moved, false, base.Trace | moved.Trace},
+        {"a label's text changed", base, relabelled, false, base.Trace | labelInk},
+        {"a label no opaque fill covers", outside, outside, false,
+         (outside.Trace | outside.LabelInk) & kWhole},
+        {"a clear that blends", translucent, translucent, false,
+         base.Trace | QRect(0, 0, 400, 280) | labelInk},
+        {"a step more than before", base, longer, false, kWhole},
+    };
+    for (const Case& c : cases) {
+        const TSceneJournal before = Record(c.Before);
+        const TSceneJournal now = Record(c.Now);
+        EXPECT_EQ(now.Changed(c.First ? nullptr : &before, kWhole), c.Expected) << c.Name;
+    }
+}
+
+// The engine's own scenes, drawn over one another with new samples, sometimes a new
+// scale, colour or view: every pixel that differs from the last scene's result lies in
+// the rectangle sent to the screen, and a pass where only the samples changed sends
+// just the band its traces move in.
+class SceneChangeTest : public PlotTest {
+protected:
+    void SetUp() override
+    {
+        MakePlot(420, 300);
+        engine.MarginLeft = 24;
+        engine.MarginBottom = 14;
+        engine.Border = 5;
+        engine.BackColor = kOpaque;
+        image.Bitmap().fill(kOpaque);
+        main = engine.AddSignal(2000);
+        other = engine.AddSignal(2000);
+        engine.SetCanvas(main, 0, 0, 420, 300, &image, nullptr, nullptr);
+        main->SampleRate = 1e6f;
+        main->ScaleX = 4;
+        main->ScaleY = 0.01f;
+        main->EdIzm = QStringLiteral("В");
+        main->Color = 0xFFFFD700;
+        other->Color = 0xFF7CFC00;
+    }
+
+    void Fill(double amplitude, double phase)
+    {
+        for (TSignal* s : {main, other}) {
+            for (int i = 0; i < s->Count; ++i)
+                s->Data[i] = float(amplitude * std::sin(i * 0.05 + phase + (s == other)));
+            MarkChanged(s);
+        }
+    }
+
+    void Refresh()
+    {
+        TScene scene(engine);
+        engine.ClearImg(main, engine.BackColor);
+        engine.VertScaleW(main);
+        engine.DrawOver(other, main);
+        engine.DrawRuler(main, main->Rect.Bottom, engine.RulerColor, main->Rect.Bottom);
+        engine.DrawLine(main);
+        engine.DrawScaleUnit(main);
+    }
+
+    // Pixels that changed outside the rectangle the engine sent to the screen.
+    int StaleAfter(const QImage& before) const
+    {
+        const QImage& now = image.Bitmap();
+        const QRect sent = engine.LastChanged();
+        int stale = 0;
+        for (int y = 0; y < now.height(); ++y)
+            for (int x = 0; x < now.width(); ++x)
+                if (now.pixel(x, y) != before.pixel(x, y) && !sent.contains(x, y)) ++stale;
+        return stale;
+    }
+
+    TSignal* main = nullptr;
+    TSignal* other = nullptr;
+};
+
+TEST_F(SceneChangeTest, PixelsOutsideTheSentRectangleStayAsTheyWere)
+{
+    const QRect whole = image.Bitmap().rect();
+    Fill(0.5, 0);
+    Refresh();
+    EXPECT_EQ(engine.LastChanged(), whole) << "nothing is known of the screen yet";
+
+    const std::function<void()> changes[] = {
+        [] {},
+        [this] { main->ScaleY = 0.02f; },
+        [this] { engine.GridColor = 0xFF404040; },
+        [this] { main->FirstSample = 300; },
+        [this] { main->EdIzm = QStringLiteral("А"); },
+        [this] { other->Color = 0x80FF00FF; },
+        [this] { image.SetBitmapSize(420, 300); },
+    };
+    QRandomGenerator random(7);
+    for (int pass = 0; pass < 40; ++pass) {
+        const QImage before = image.Bitmap().copy();
+        const auto& change = changes[random.bounded(int(std::size(changes)))];
+        change();
+        Fill(0.2 + random.bounded(0.6), random.bounded(6.0));
+        Refresh();
+        EXPECT_EQ(StaleAfter(before), 0) << "pass " << pass;
+    }
+}
+
+TEST_F(SceneChangeTest, ALivePassSendsTheBandOfItsTraces)
+{
+    Fill(0.5, 0);
+    Refresh();  // settles the zero row: the scale is drawn anew once more
+    Refresh();
+    Fill(0.3, 1);
+    const QImage before = image.Bitmap().copy();
+    Refresh();
+    EXPECT_EQ(StaleAfter(before), 0);
+    const QRect sent = engine.LastChanged();
+    // Half a volt at 0.01 V a row about the centre, wherever either trace was.
+    const int centre = (main->Rect.Top + main->Rect.Bottom) / 2;
+    EXPECT_GE(sent.top(), centre - 51);
+    EXPECT_LE(sent.bottom(), centre + 51);
+    EXPECT_GE(sent.left(), main->Rect.Left);
+    EXPECT_LT(sent.width() * sent.height(), image.Bitmap().width() * image.Bitmap().height() / 2);
+}
