@@ -94,18 +94,14 @@ void ScaleUnit(double largest, const QString& edIzm, QString& unit, double& rati
 
 void TWaveData::Label(QPainter& p, int x, int y, const QString& text, bool alignRight)
 {
-    const QRect ink = stamps_->Draw(p, x, y, text, alignRight, BackColor);
-    Journal().Text(QPoint(x, y), ink, text, p.font(), p.pen().color().rgba(), alignRight);
+    const QRect ink = stamps_->Ink(p, x, y, text, alignRight, BackColor);
+    Journal().Text(QPoint(x, y), ink, text, p.font(), p.pen().color().rgba(), alignRight,
+                   BackColor);
 }
 
-// The grid is some thirty lines a pass; through the painter each costs as much as a
-// trace of a thousand columns written straight into the pixels.
-void TWaveData::AxisLine(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colour)
+void TWaveData::AxisLine(int x1, int y1, int x2, int y2, uint32_t colour)
 {
     Journal().Line(x1, y1, x2, y2, colour);
-    if (Canv && DrawOpaqueLine(p, *Canv, x1, y1, x2, y2, colour)) return;
-    p.setPen(Stroke(colour));
-    p.drawLine(x1, y1, x2, y2);
 }
 
 int32_t RoundTick(int32_t tick)
@@ -199,13 +195,13 @@ void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
     QPainter* p = scene.Painter();
     if (!p) return;
     const TRectI& r = sig->Rect;
-    AxisLine(*p, r.Left, y, r.Right - 1, y, colour);
+    AxisLine(r.Left, y, r.Right - 1, y, colour);
 
     TRulerLayout layout;
     if (!RulerLayout(*sig, layout)) return;
     for (const TRulerTick& tick : RulerTicks(*sig, layout)) {
         const int x = r.Left + tick.Column;
-        AxisLine(*p, x, yGrid, x, r.Top, tick.Label == 0 ? kZeroTickColour : kTickColour);
+        AxisLine(x, yGrid, x, r.Top, tick.Label == 0 ? kZeroTickColour : kTickColour);
         p->setPen(Stroke(colour));
         Label(*p, x, y + 1, QString::number(tick.Label));
     }
@@ -282,10 +278,10 @@ void TWaveData::VertScaleW(TSignal* sig)
     QPainter* p = scene.Painter();
     if (!p) return;
     const TRectI& r = sig->Rect;
-    AxisLine(*p, r.Left, 0, r.Left, r.Bottom, RulerColor);
+    AxisLine(r.Left, 0, r.Left, r.Bottom, RulerColor);
 
     for (const TScaleLine& line : ScaleLines(*sig)) {
-        if (line.Grid) AxisLine(*p, r.Left, line.Row, r.Right, line.Row, GridColor);
+        if (line.Grid) AxisLine(r.Left, line.Row, r.Right, line.Row, GridColor);
         if (line.Text.isEmpty()) continue;
         if (line.WithUnit) {
             UnitLabel(*p, *sig, line);
@@ -297,7 +293,7 @@ void TWaveData::VertScaleW(TSignal* sig)
 
     if (sig->ZeroY > float(r.Top) && sig->ZeroY < float(r.Bottom)) {
         const int32_t zero = Trunc32(sig->ZeroY);
-        AxisLine(*p, r.Left, zero, r.Right - 1, zero, MidColor);
+        AxisLine(r.Left, zero, r.Right - 1, zero, MidColor);
     }
 }
 
@@ -321,7 +317,6 @@ void TWaveData::UnitLabel(QPainter& p, const TSignal& sig, const TScaleLine& lin
     const int left = UnitLabelLeft(*this, sig);
     const int top = line.Row - 6;
     const QRect plate(left, top, stamps_->Width(p, line.Text), stamps_->Height(p));
-    p.fillRect(plate, QColor::fromRgba(BackColor));
     Journal().Fill(plate, BackColor);
     p.setPen(Stroke(RulerColor));
     Label(p, left, top, line.Text);

@@ -12,7 +12,6 @@
 #include "wavelib/ColumnFill.h"
 #include "wavelib/MinMaxPyramid.h"
 #include "wavelib/PixelFill.h"
-#include "wavelib/RowFill.h"
 #include "wavelib/SceneJournal.h"
 
 float NiceCeil(float x)
@@ -44,13 +43,11 @@ void TWaveData::ClearImg(TSignal* sig, uint32_t colour)
 {
     {
         TScene scene(*this);
-        if (QPainter* p = scene.Painter()) {
-            const QColor fill = QColor::fromRgba(colour);
+        if (scene.Painter()) {
             auto clearOne = [&](const TSignal* s) {
                 QRect area;
                 area.setCoords(s->Rect.Left - MarginLeft, s->Rect.Top, s->Rect.Right,
                                s->Rect.Bottom + MarginBottom);
-                p->fillRect(area, fill);
                 Journal().Fill(area, colour);
             };
             if (sig)
@@ -129,23 +126,14 @@ void TWaveData::DrawColumns(TSignal* sig)
     }
 }
 
-// The column segments become rectangles written straight into the bitmap; only a colour
-// that is not opaque, or a bitmap of another format, goes through the painter.
-void TWaveData::FillTrace(QPainter* p, uint32_t colour)
+// The column segments are kept for the end of the scene, as the spans of their columns
+// where they are written row by row, else as rectangles.
+void TWaveData::FillTrace(uint32_t colour)
 {
-    Journal().Trace(fill_->Bounds());
-    if (const TColumnFill::Spans* d = Canv ? fill_->Dense() : nullptr)
-        if (FillOpaqueColumns(*Canv, d->left, d->top, d->bottom, d->first, d->last, colour)) return;
-    const std::vector<QRect>& rects = fill_->Rects();
-    if (rects.empty()) return;
-    if (Canv && FillOpaqueRects(*Canv, rects, colour)) return;
-    if (!p) return;
-    const QPen pen = p->pen();
-    p->setPen(Qt::NoPen);
-    p->setBrush(QColor::fromRgba(colour));
-    p->drawRects(rects.data(), int(rects.size()));
-    p->setBrush(Qt::NoBrush);
-    p->setPen(pen);
+    const bool direct = Canv && FillOpaqueRects(*Canv, {}, colour);
+    const TColumnFill::Spans* spans = direct ? fill_->Dense() : nullptr;
+    static const std::vector<QRect> kNone;
+    Journal().Trace(fill_->Bounds(), colour, spans, spans ? kNone : fill_->Rects());
 }
 
 void TWaveData::SettleScale(TSignal* sig)
@@ -163,7 +151,7 @@ void TWaveData::DrawLine(TSignal* sig)
     SettleScale(sig);
     DrawColumns(sig);
     if (!scene.Painter()) return;
-    FillTrace(scene.Painter(), sig->Color == kPenColour ? PenColor : sig->Color);
+    FillTrace(sig->Color == kPenColour ? PenColor : sig->Color);
 }
 
 void TWaveData::DrawWave(TSignal* sig)

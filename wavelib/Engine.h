@@ -205,7 +205,9 @@ private:
     std::unique_ptr<Summaries> summaries_;  // min/max summaries of long records
     const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
     void DrawColumns(TSignal* sig);
-    void FillTrace(QPainter* p, uint32_t colour);
+    void FillTrace(uint32_t colour);
+    // Draws the scene's steps, changing only the pixels inside `within` (SceneRender.cpp).
+    void RenderScene(QPainter& p, const TSceneJournal& journal, const QRect& within);
     // What drawing a trace settles first: a scale not yet worked out, the centre row.
     void SettleScale(TSignal* sig);
     std::unique_ptr<TTextStamps> stamps_;  // the scale labels' finished pixels
@@ -225,7 +227,7 @@ private:
     // A scale label on the background; its box's left edge (right edge) at x, top at y.
     void Label(QPainter& p, int x, int y, const QString& text, bool alignRight = false);
     // A grid or axis line of one pixel, from (x1, y1) to (x2, y2), one of them equal.
-    void AxisLine(QPainter& p, int x1, int y1, int x2, int y2, uint32_t colour);
+    void AxisLine(int x1, int y1, int x2, int y2, uint32_t colour);
 };
 
 // One scene on the engine's canvas for the lifetime of the object: every exit of a

@@ -16,8 +16,12 @@ class QPainter;
 // False, with nothing written, when the image is not a 32-bit RGB format or the colour
 // is not opaque: the painter then fills the rectangles, blending as it does.
 bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb);
+// The same, writing only the pixels that lie inside `within` too.
+bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb,
+                     const QRect& within);
 
 // A line of one pixel from (x1, y1) to (x2, y2) on one row or one column, written as
-// p's pen of width 1 draws it. False, with nothing written, when the line is slanted,
+// p's pen of width 1 draws it, inside `within`. False, with nothing written, when the line is slanted,
 // the colour not opaque, or p draws elsewhere or clips, turns or blends what it draws.
-bool DrawOpaqueLine(const QPainter& p, QImage& image, int x1, int y1, int x2, int y2, uint32_t argb);
+bool DrawOpaqueLine(const QPainter& p, QImage& image, int x1, int y1, int x2, int y2, uint32_t argb,
+                    const QRect& within);

@@ -40,14 +40,16 @@ void FillColumnsRow(uint32_t* row, int32_t y, int32_t left, int32_t x0, int32_t 
 
 bool FillOpaqueColumns(QImage& image, int32_t left, const std::vector<int32_t>& top,
                        const std::vector<int32_t>& bottom, int32_t first, int32_t last,
-                       uint32_t argb)
+                       uint32_t argb, const QRect& within)
 {
     // No rectangles: only the rectangles' writer's conditions are asked.
     if (!FillOpaqueRects(image, {}, argb)) return false;
+    const QRect bounds = within & image.rect();
+    if (bounds.isEmpty()) return true;
     const int64_t columns = int64_t(std::min(top.size(), bottom.size()));
-    const int32_t x0 = std::max(left, 0);
-    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(left) + columns, image.width()) - 1);
-    const int32_t y0 = std::max(first, 0), y1 = std::min(last, image.height() - 1);
+    const int32_t x0 = std::max(left, bounds.left());
+    const int32_t x1 = int32_t(std::min<int64_t>(int64_t(left) + columns - 1, bounds.right()));
+    const int32_t y0 = std::max(first, bounds.top()), y1 = std::min(last, bounds.bottom());
     if (x0 > x1 || y0 > y1) return true;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();

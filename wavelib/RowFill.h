@@ -6,14 +6,15 @@
 // one-pixel-wide segments, under the same conditions.
 #pragma once
 
+#include <QRect>
 #include <cstdint>
 #include <vector>
 
 class QImage;
 
 // Column left + i covers rows top[i] to bottom[i] (none where top[i] > bottom[i]); only
-// rows first .. last are written. False, with nothing written, where FillOpaqueRects
-// would refuse: the painter then fills the segments.
+// rows first .. last, and only pixels inside `within`, are written. False, with nothing
+// written, where FillOpaqueRects would refuse: the painter then fills the segments.
 bool FillOpaqueColumns(QImage& image, int32_t left, const std::vector<int32_t>& top,
                        const std::vector<int32_t>& bottom, int32_t first, int32_t last,
-                       uint32_t argb);
+                       uint32_t argb, const QRect& within);

@@ -1,7 +1,8 @@
-// What one scene drew on the plot, kept until the next scene, so that only the pixels
-// the next one can have changed are sent to the screen. A live pass redraws the whole
+// What one scene draws on the plot: its steps are kept as they are asked for and drawn
+// when the scene ends, and then kept until the next scene, so that only the pixels the
+// next one can change are drawn and sent to the screen. A live pass asks for the whole
 // plot, but from one pass to the next only its traces move: the clear, the grid and the
-// labels are drawn again exactly as before.
+// labels are asked for exactly as before.
 //
 // Engine-internal. The reasoning is per pixel. Every drawing step here writes a pixel
 // from that pixel's old value alone (a fill, a line of one pixel, text over what lies
@@ -19,8 +20,28 @@
 #include <cstdint>
 #include <vector>
 
+#include "wavelib/ColumnFill.h"
+
 class TSceneJournal {
 public:
+    enum class Kind { Fill, Line, Text, Trace };
+    struct Step {
+        Kind What = Kind::Fill;
+        QRect Ink;              // every pixel the step may write
+        bool Opaque = false;    // it writes each of them without regard to what was there
+        uint32_t Colour = 0;    // of the fill, the line, the label's pen or the trace
+        QRect Place;        // the fill, the line's ends or where the label stands
+        QString Words;
+        QFont Font;
+        bool Right = false;
+        uint32_t Underlay = 0;  // the background a label expects to stand on
+        // A trace's pixels: its column spans when Dense, else its rectangles.
+        bool Dense = false;
+        TColumnFill::Spans Spans;
+        std::vector<QRect> Rects;
+        bool SameAs(const Step& o) const;
+    };
+
     // An opaque colour writes the rectangle whole; another one blends into it.
     void Fill(const QRect& area, uint32_t colour);
     // A line of one pixel on a row or a column.
@@ -28,30 +49,21 @@ public:
     // A label placed at `at` (its box's top left, or top right when `right`), whose
     // letters lie within `ink`.
     void Text(QPoint at, const QRect& ink, const QString& text, const QFont& font, uint32_t pen,
-              bool right);
-    // A trace: it differs from every other, its pixels lie within `ink`.
-    void Trace(const QRect& ink);
+              bool right, uint32_t underlay);
+    // A trace: it differs from every other; its pixels, all within `ink`, are the spans
+    // (null: the rectangles).
+    void Trace(const QRect& ink, uint32_t colour, const TColumnFill::Spans* spans,
+               const std::vector<QRect>& rects);
 
     bool Empty() const { return steps_.empty(); }
     void Clear() { steps_.clear(); }
+    const std::vector<Step>& Steps() const { return steps_; }
 
-    // The pixels of `whole` this scene may have changed, when the image held the
-    // previous scene's result as this one began. Null `previous`: that result is unknown.
+    // The pixels of `whole` this scene may change, when the image holds the previous
+    // scene's result as this one begins. Null `previous`: that result is unknown.
     QRect Changed(const TSceneJournal* previous, const QRect& whole) const;
 
 private:
-    enum class Kind { Fill, Line, Text, Trace };
-    struct Step {
-        Kind What;
-        QRect Ink;          // every pixel the step may write
-        bool Opaque;        // it writes each of them without regard to what was there
-        uint32_t Colour;
-        QRect Place;        // the fill, the line's ends or where the label stands
-        QString Words;
-        QFont Font;
-        bool Right;
-        bool SameAs(const Step& o) const;
-    };
     // The pixels of a blending step when no opaque fill of this scene covers them all.
     QRect Unsettled(size_t i) const;
     std::vector<Step> steps_;

@@ -72,22 +72,49 @@ int TTextStamps::Height(const QPainter& p)
     return height_;
 }
 
-QRect TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
-                        uint32_t underlay)
+const TTextStamps::Stamp& TTextStamps::Find(const QPainter& p, const QString& text, bool alignRight,
+                                            uint32_t underlay)
 {
-    QImage* image = TargetImage(p);
+    const QImage* image = TargetImage(p);
     const Key key{text,       p.font(),   p.pen().color().rgba(),
                   underlay,   alignRight, int(p.renderHints()),
                   image ? image->dotsPerMeterX() : 0};
-    const Stamp& s = Find(p, key);
-    const QRect box(alignRight ? x - s.Width : x, y, s.Width, s.Height);
-    const bool fits = Fits(p, image);
-    if (s.Copyable && fits && OnUnderlay(*image, box.left(), y, s, underlay))
-        Copy(*image, box.left(), y, s);
-    else
-        p.drawText(box, Flags(alignRight), text);
+    return Find(p, key);
+}
+
+QRect TTextStamps::Ink(const QPainter& p, int x, int y, const QString& text, bool alignRight,
+                       uint32_t underlay)
+{
+    const Stamp& s = Find(p, text, alignRight, underlay);
     // Drawn through a turn or onto another device, the letters may land anywhere.
-    return fits ? s.Ink.translated(box.topLeft()) : kAnywhere;
+    if (!Fits(p, TargetImage(p))) return kAnywhere;
+    return s.Ink.translated(alignRight ? x - s.Width : x, y);
+}
+
+QRect TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
+                        uint32_t underlay)
+{
+    Draw(p, x, y, text, alignRight, underlay, kAnywhere);
+    return Ink(p, x, y, text, alignRight, underlay);
+}
+
+void TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
+                       uint32_t underlay, const QRect& within)
+{
+    QImage* image = TargetImage(p);
+    const Stamp& s = Find(p, text, alignRight, underlay);
+    const QRect box(alignRight ? x - s.Width : x, y, s.Width, s.Height);
+    if (s.Copyable && Fits(p, image) && OnUnderlay(*image, box.left(), y, s, underlay, within)) {
+        Copy(*image, box.left(), y, s, within);
+        return;
+    }
+    const bool clip = !(image && within.contains(image->rect()));
+    if (clip) {
+        p.save();
+        p.setClipRect(within, Qt::IntersectClip);
+    }
+    p.drawText(box, Flags(alignRight), text);
+    if (clip) p.restore();
 }
 
 const TTextStamps::Stamp& TTextStamps::Find(const QPainter& p, const Key& key)
@@ -143,24 +170,27 @@ bool TTextStamps::Fits(const QPainter& p, const QImage* image)
 
 // Whether every pixel the text touches inside the image still shows the underlay;
 // those outside it the painter would not draw either.
-bool TTextStamps::OnUnderlay(const QImage& image, int left, int top, const Stamp& s, uint32_t underlay)
+bool TTextStamps::OnUnderlay(const QImage& image, int left, int top, const Stamp& s, uint32_t underlay,
+                             const QRect& within)
 {
+    const QRect bounds = within & image.rect();
     for (const Pixel& px : s.Touched) {
         const int x = left + px.Dx, y = top + px.Dy;
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+        if (!bounds.contains(x, y)) continue;
         if (At(image, x, y) != underlay) return false;
     }
     return true;
 }
 
-void TTextStamps::Copy(QImage& image, int left, int top, const Stamp& s)
+void TTextStamps::Copy(QImage& image, int left, int top, const Stamp& s, const QRect& within)
 {
+    const QRect bounds = within & image.rect();
     // One bits() call: it may detach the image, which must not happen per pixel.
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
     for (const Pixel& px : s.Touched) {
         const int x = left + px.Dx, y = top + px.Dy;
-        if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) continue;
+        if (!bounds.contains(x, y)) continue;
         reinterpret_cast<uint32_t*>(bits + y * stride)[x] = px.Colour;
     }
     ++copied_;

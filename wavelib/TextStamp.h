@@ -25,6 +25,12 @@ public:
     // that box. `underlay` is the opaque colour the label is expected to stand on.
     // Returns a rectangle round every pixel the label may have changed.
     QRect Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay);
+    // The same, changing only the pixels inside `within`; as drawn whole, the label
+    // would change only pixels inside Ink.
+    void Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay,
+              const QRect& within);
+    QRect Ink(const QPainter& p, int x, int y, const QString& text, bool alignRight,
+              uint32_t underlay);
     // The width and height of that box in p's font.
     int Width(const QPainter& p, const QString& text);
     int Height(const QPainter& p);
@@ -59,10 +65,12 @@ private:
     };
 
     const Stamp& Find(const QPainter& p, const Key& key);
+    const Stamp& Find(const QPainter& p, const QString& text, bool alignRight, uint32_t underlay);
     static Stamp Make(const QPainter& p, const Key& key);
     static bool Fits(const QPainter& p, const QImage* image);
-    static bool OnUnderlay(const QImage& image, int left, int top, const Stamp& s, uint32_t underlay);
-    void Copy(QImage& image, int left, int top, const Stamp& s);
+    static bool OnUnderlay(const QImage& image, int left, int top, const Stamp& s, uint32_t underlay,
+                           const QRect& within);
+    void Copy(QImage& image, int left, int top, const Stamp& s, const QRect& within);
 
     QHash<Key, Stamp> stamps_;
     void Measure(const QPainter& p);  // the sizes below are p's font's

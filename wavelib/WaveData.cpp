@@ -23,6 +23,9 @@ struct TWaveData::Scene {
     TSceneJournal shown;
     const TImage* shownImage = nullptr;
     uint64_t shownBitmap = 0;
+    // The bitmap's contents key as the last scene left it, and as this one found it:
+    // any other writer changes it.
+    qint64 shownKey = 0, foundKey = -1;
     QRect lastChanged;
 };
 
@@ -146,6 +149,7 @@ QPainter* TWaveData::BeginScene()
 {
     if (!Canv || Canv->isNull()) return nullptr;
     if (scene_->depth++ == 0) {
+        scene_->foundKey = Canv->cacheKey();
         scene_->painter.begin(Canv);
         scene_->painter.setRenderHint(QPainter::Antialiasing, false);
         scene_->painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
@@ -157,26 +161,30 @@ QPainter* TWaveData::BeginScene()
 void TWaveData::EndScene()
 {
     if (scene_->depth == 0) return;
-    if (--scene_->depth == 0) {
-        scene_->painter.end();
-        ShowScene();
-    }
+    if (--scene_->depth == 0) ShowScene();
 }
 
 TSceneJournal& TWaveData::Journal() { return scene_->journal; }
 
-// Only what the scene can have changed is sent to the screen: on a live pass that is
-// the band the traces move in, not the whole plot.
+// Only what the scene can change is drawn and sent to the screen: on a live pass that
+// is the band the traces move in, not the whole plot.
 void TWaveData::ShowScene()
 {
     Scene& s = *scene_;
-    if (s.journal.Empty() || !Img) return;  // nothing drawn: the screen stays right
-    const bool same = s.shownImage == Img && s.shownBitmap == Img->BitmapSerial();
+    if (s.journal.Empty() || !Img) {  // nothing drawn: the screen stays right
+        s.painter.end();
+        return;
+    }
+    const bool same = s.shownImage == Img && s.shownBitmap == Img->BitmapSerial() &&
+                      s.shownKey == s.foundKey;
     s.lastChanged = s.journal.Changed(same ? &s.shown : nullptr, Canv->rect());
+    RenderScene(s.painter, s.journal, s.lastChanged);
+    s.painter.end();
     std::swap(s.shown, s.journal);
     s.journal.Clear();
     s.shownImage = Img;
     s.shownBitmap = Img->BitmapSerial();
+    s.shownKey = Canv->cacheKey();
     if (!s.lastChanged.isEmpty()) Img->update(s.lastChanged);
 }
 

@@ -31,7 +31,7 @@ TEST(RowFill, CoversWhatThePainterFills)
             QImage direct(100, 80, QImage::Format_ARGB32_Premultiplied);
             direct.fill(0xFF2F4F4F);
             QImage painted = direct.copy();
-            ASSERT_TRUE(FillOpaqueColumns(direct, left, top, bottom, first, last, 0xFFFFD700));
+            ASSERT_TRUE(FillOpaqueColumns(direct, left, top, bottom, first, last, 0xFFFFD700, direct.rect()));
             {
                 QPainter p(&painted);
                 p.setPen(Qt::NoPen);
@@ -45,8 +45,8 @@ TEST(RowFill, CoversWhatThePainterFills)
     QImage direct(100, 80, QImage::Format_ARGB32_Premultiplied);
     direct.fill(0xFF2F4F4F);
     const QImage before = direct.copy();
-    EXPECT_FALSE(FillOpaqueColumns(direct, 0, top, bottom, 0, 50, 0x80FFD700));
+    EXPECT_FALSE(FillOpaqueColumns(direct, 0, top, bottom, 0, 50, 0x80FFD700, direct.rect()));
     EXPECT_EQ(direct, before);
     QImage mono(100, 80, QImage::Format_Mono);
-    EXPECT_FALSE(FillOpaqueColumns(mono, 0, top, bottom, 0, 50, 0xFFFFD700));
+    EXPECT_FALSE(FillOpaqueColumns(mono, 0, top, bottom, 0, 50, 0xFFFFD700, mono.rect()));
 }

@@ -244,7 +244,7 @@ TEST(PixelFill, GridLineIsThePaintersLine)
         QPainter d(&direct), p(&painted);
         p.setPen(QPen(QColor::fromRgba(0xFFA9A9A9), 1));
         for (const auto& l : lines) {
-            EXPECT_TRUE(DrawOpaqueLine(d, direct, l.x1, l.y1, l.x2, l.y2, 0xFFA9A9A9));
+            EXPECT_TRUE(DrawOpaqueLine(d, direct, l.x1, l.y1, l.x2, l.y2, 0xFFA9A9A9, direct.rect()));
             p.drawLine(l.x1, l.y1, l.x2, l.y2);
         }
     }
@@ -252,14 +252,14 @@ TEST(PixelFill, GridLineIsThePaintersLine)
 
     QPainter d(&direct);
     const QImage before = direct.copy();
-    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 0, 20, 10, 0xFFA9A9A9)) << "slanted";
-    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0x80A9A9A9)) << "not opaque";
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 0, 20, 10, 0xFFA9A9A9, direct.rect())) << "slanted";
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0x80A9A9A9, direct.rect())) << "not opaque";
     d.setClipRect(0, 0, 10, 10);
-    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0xFFA9A9A9)) << "clipped";
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0xFFA9A9A9, direct.rect())) << "clipped";
     d.setClipping(false);
     d.translate(1, 0);
-    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0xFFA9A9A9)) << "moved";
+    EXPECT_FALSE(DrawOpaqueLine(d, direct, 0, 3, 20, 3, 0xFFA9A9A9, direct.rect())) << "moved";
     QImage other = direct.copy();
-    EXPECT_FALSE(DrawOpaqueLine(d, other, 0, 3, 20, 3, 0xFFA9A9A9)) << "another image";
+    EXPECT_FALSE(DrawOpaqueLine(d, other, 0, 3, 20, 3, 0xFFA9A9A9, other.rect())) << "another image";
     EXPECT_EQ(direct, before);
 }

@@ -9,7 +9,8 @@
 #include <functional>
 #include <iterator>
 
-#include "tests/wavelib/PlotFixture.h"
+#include "platform/Image.h"
+#include "wavelib/Engine.h"
 #include "wavelib/LabelFont.h"
 #include "wavelib/SceneJournal.h"
 
@@ -33,8 +34,8 @@ TSceneJournal Record(const Pass& p)
     TSceneJournal j;
     j.Fill(QRect(0, 0, 400, 280), p.Clear);
     j.Line(24, 60, 399, 60, 0xFFA9A9A9);
-    j.Text(p.LabelInk.topRight(), p.LabelInk, p.Label, LabelFont(), 0xFF98FB98, true);
-    j.Trace(p.Trace);
+    j.Text(p.LabelInk.topRight(), p.LabelInk, p.Label, LabelFont(), 0xFF98FB98, true, kOpaque);
+    j.Trace(p.Trace, 0xFFFF0000, nullptr, {p.Trace});
     if (p.ExtraLine) j.Line(0, 290, 399, 290, 0xFF98FB98);
     j.Fill(QRect(2, 2, 30, 12), kOpaque);
     return j;
@@ -81,19 +82,21 @@ TEST(SceneJournal, ChangedIsWhatDiffersFromThePreviousScene)
 }
 
 // The engine's own scenes, drawn over one another with new samples, sometimes a new
-// scale, colour or view: every pixel that differs from the last scene's result lies in
-// the rectangle sent to the screen, and a pass where only the samples changed sends
-// just the band its traces move in.
-class SceneChangeTest : public PlotTest {
-protected:
-    void SetUp() override
+// scale, colour or view. Each is drawn only where it changes the picture: the result is
+// the picture drawn whole over the same one, and every pixel that differs from the last
+// scene's lies in the rectangle sent to the screen. A pass where only the samples
+// changed draws and sends just the band its traces move in.
+struct Plot {
+    TImage image;
+    TWaveData engine;
+    TSignal* main = nullptr;
+    TSignal* other = nullptr;
+
+    Plot()
     {
-        MakePlot(420, 300);
-        engine.MarginLeft = 24;
-        engine.MarginBottom = 14;
-        engine.Border = 5;
-        engine.BackColor = kOpaque;
+        image.SetBitmapSize(420, 300);
         image.Bitmap().fill(kOpaque);
+        engine.BackColor = kOpaque;
         main = engine.AddSignal(2000);
         other = engine.AddSignal(2000);
         engine.SetCanvas(main, 0, 0, 420, 300, &image, nullptr, nullptr);
@@ -136,52 +139,62 @@ protected:
                 if (now.pixel(x, y) != before.pixel(x, y) && !sent.contains(x, y)) ++stale;
         return stale;
     }
-
-    TSignal* main = nullptr;
-    TSignal* other = nullptr;
 };
 
-TEST_F(SceneChangeTest, PixelsOutsideTheSentRectangleStayAsTheyWere)
+TEST(SceneChange, DrawnWhereItChangesItEqualsDrawnWhole)
 {
-    const QRect whole = image.Bitmap().rect();
-    Fill(0.5, 0);
-    Refresh();
-    EXPECT_EQ(engine.LastChanged(), whole) << "nothing is known of the screen yet";
+    Plot plot, whole;  // `whole` starts each scene on a new bitmap: nothing is known of it
+    for (Plot* p : {&plot, &whole}) {
+        p->Fill(0.5, 0);
+        p->Refresh();
+    }
+    EXPECT_EQ(plot.engine.LastChanged(), plot.image.Bitmap().rect()) << "nothing known yet";
 
-    const std::function<void()> changes[] = {
-        [] {},
-        [this] { main->ScaleY = 0.02f; },
-        [this] { engine.GridColor = 0xFF404040; },
-        [this] { main->FirstSample = 300; },
-        [this] { main->EdIzm = QStringLiteral("А"); },
-        [this] { other->Color = 0x80FF00FF; },
-        [this] { image.SetBitmapSize(420, 300); },
+    const std::function<void(Plot&)> changes[] = {
+        [](Plot&) {},
+        [](Plot& p) { p.main->ScaleY = 0.02f; },
+        [](Plot& p) { p.engine.GridColor = 0xFF404040; },
+        [](Plot& p) { p.main->FirstSample = 300; },
+        [](Plot& p) { p.main->EdIzm = QStringLiteral("А"); },
+        [](Plot& p) { p.other->Color = 0x80FF00FF; },
+        [](Plot& p) { p.image.SetBitmapSize(420, 300); },
     };
     QRandomGenerator random(7);
     for (int pass = 0; pass < 40; ++pass) {
-        const QImage before = image.Bitmap().copy();
         const auto& change = changes[random.bounded(int(std::size(changes)))];
-        change();
-        Fill(0.2 + random.bounded(0.6), random.bounded(6.0));
-        Refresh();
-        EXPECT_EQ(StaleAfter(before), 0) << "pass " << pass;
+        change(plot);
+        change(whole);
+        const QImage before = plot.image.Bitmap().copy();
+        whole.image.SetBitmapSize(420, 300);
+        whole.image.Bitmap() = before.copy();
+        const double amplitude = 0.2 + random.bounded(0.6), phase = random.bounded(6.0);
+        plot.Fill(amplitude, phase);
+        whole.Fill(amplitude, phase);
+        plot.Refresh();
+        whole.Refresh();
+        ASSERT_EQ(whole.engine.LastChanged(), whole.image.Bitmap().rect());
+        EXPECT_TRUE(plot.image.Bitmap() == whole.image.Bitmap()) << "pass " << pass;
+        EXPECT_EQ(plot.StaleAfter(before), 0) << "pass " << pass;
     }
 }
 
-TEST_F(SceneChangeTest, ALivePassSendsTheBandOfItsTraces)
+TEST(SceneChange, ALivePassSendsTheBandOfItsTraces)
 {
-    Fill(0.5, 0);
-    Refresh();  // settles the zero row: the scale is drawn anew once more
-    Refresh();
-    Fill(0.3, 1);
-    const QImage before = image.Bitmap().copy();
-    Refresh();
-    EXPECT_EQ(StaleAfter(before), 0);
-    const QRect sent = engine.LastChanged();
+    Plot plot;
+    plot.Fill(0.5, 0);
+    plot.Refresh();  // settles the zero row: the scale is drawn anew once more
+    plot.Refresh();
+    plot.Fill(0.3, 1);
+    const QImage before = plot.image.Bitmap().copy();
+    plot.Refresh();
+    EXPECT_EQ(plot.StaleAfter(before), 0);
+    const QRect sent = plot.engine.LastChanged();
     // Half a volt at 0.01 V a row about the centre, wherever either trace was.
-    const int centre = (main->Rect.Top + main->Rect.Bottom) / 2;
+    const TRectI& r = plot.main->Rect;
+    const int centre = (r.Top + r.Bottom) / 2;
     EXPECT_GE(sent.top(), centre - 51);
     EXPECT_LE(sent.bottom(), centre + 51);
-    EXPECT_GE(sent.left(), main->Rect.Left);
-    EXPECT_LT(sent.width() * sent.height(), image.Bitmap().width() * image.Bitmap().height() / 2);
+    EXPECT_GE(sent.left(), r.Left);
+    const QImage& image = plot.image.Bitmap();
+    EXPECT_LT(sent.width() * sent.height(), image.width() * image.height() / 2);
 }
