@@ -196,6 +196,8 @@ QLabel* Readout(const char* name, const QString& text, QWidget* parent)
 {
     auto* label = Named(new QLabel(text, parent), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Numbers and units, rewritten every pass: never markup, so not searched for it.
+    label->setTextFormat(Qt::PlainText);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A tenth smaller than the controls' texts, so that a channel's readout line (three
     // levels with their units) fits half the tab's width.

@@ -18,18 +18,23 @@ std::filesystem::path NativePath(const QString& path)
 
 bool TDemoFrameCache::Read(const QString& path, std::unique_ptr<TDemoBuf>& buf)
 {
-    const TFileStamp stamp = FileStampOf(NativePath(path));
-    if (!stamp.exists) return QFileInfo::exists(path) && ReadFile(path, buf);
     const auto kept = frames_.constFind(path);
-    if (kept != frames_.constEnd() && kept->Stamp == stamp) {
+    const bool known = kept != frames_.constEnd();
+    // A kept frame keeps its file's name as the system spells it: asked forty times a
+    // second, encoding it anew would cost more than the check itself.
+    const std::filesystem::path fresh = known ? std::filesystem::path() : NativePath(path);
+    const std::filesystem::path& native = known ? kept->Native : fresh;
+    const TFileStamp stamp = FileStampOf(native);
+    if (!stamp.exists) return QFileInfo::exists(path) && ReadFile(path, buf);
+    if (known && kept->Stamp == stamp) {
         PutDemoFrame(kept->Data.data(), int32_t(kept->Data.size()), kept->Rate, buf);
         return true;
     }
     if (!ReadFile(path, buf)) return false;
-    if (FileStampOf(NativePath(path)) == stamp) {
-        if (frames_.size() >= kMostFrames) frames_.clear();
-        frames_.insert(path, Frame{stamp, buf->Data, buf->Rate});
-    }
+    if (FileStampOf(native) != stamp) return true;
+    Frame frame{native, stamp, buf->Data, buf->Rate};
+    if (frames_.size() >= kMostFrames) frames_.clear();
+    frames_.insert(path, std::move(frame));
     return true;
 }
 

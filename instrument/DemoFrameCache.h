@@ -25,6 +25,7 @@ public:
 
 private:
     struct Frame {
+        std::filesystem::path Native;
         TFileStamp Stamp;
         std::vector<float> Data;
         float Rate = 0;
