@@ -18,7 +18,6 @@ void TImage::SetBitmapSize(int w, int h)
 {
     bitmap_ = LargePageImage(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32_Premultiplied);
     bitmap_.fill(background_ ? QColor::fromRgba(*background_) : QColor(Qt::transparent));
-    ++serial_;
     update();
 }
 

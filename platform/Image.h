@@ -15,8 +15,6 @@ public:
     // Resizes the bitmap (contents are not kept; the new area is transparent black, or
     // the background colour once one is given).
     void SetBitmapSize(int w, int h);
-    // Changes whenever SetBitmapSize puts a new bitmap in place.
-    uint64_t BitmapSerial() const { return serial_; }
     // An opaque colour behind the bitmap, what the widget's parent shows there. The
     // bitmap then starts in it and is copied onto the screen as it is: nothing under
     // the image is painted first, and no pixel is blended.
@@ -28,5 +26,4 @@ protected:
 private:
     QImage bitmap_;
     std::optional<uint32_t> background_;
-    uint64_t serial_ = 0;
 };

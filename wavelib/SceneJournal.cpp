@@ -16,13 +16,12 @@ const QFont& NoFont()
 TSceneJournal::Step MakeStep(TSceneJournal::Kind what, const QRect& ink, bool opaque,
                              uint32_t colour, const QRect& place)
 {
-    TSceneJournal::Step s;
+    TSceneJournal::Step s(NoFont());
     s.What = what;
     s.Ink = ink;
     s.Opaque = opaque;
     s.Colour = colour;
     s.Place = place;
-    s.Font = NoFont();
     return s;
 }
 

@@ -26,6 +26,8 @@ class TSceneJournal {
 public:
     enum class Kind { Fill, Line, Text, Trace };
     struct Step {
+        // A font costs a look-up of the application's when made empty: it is given.
+        explicit Step(const QFont& font) : Font(font) {}
         Kind What = Kind::Fill;
         QRect Ink;              // every pixel the step may write
         bool Opaque = false;    // it writes each of them without regard to what was there

@@ -91,11 +91,10 @@ QRect TTextStamps::Ink(const QPainter& p, int x, int y, const QString& text, boo
     return s.Ink.translated(alignRight ? x - s.Width : x, y);
 }
 
-QRect TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
-                        uint32_t underlay)
+void TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,
+                       uint32_t underlay)
 {
     Draw(p, x, y, text, alignRight, underlay, kAnywhere);
-    return Ink(p, x, y, text, alignRight, underlay);
 }
 
 void TTextStamps::Draw(QPainter& p, int x, int y, const QString& text, bool alignRight,

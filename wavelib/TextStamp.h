@@ -23,10 +23,9 @@ public:
     // Draws `text` in a box of exactly its measured size, its top at y and its left
     // edge at x (its right edge, when alignRight), as the painter's drawText does in
     // that box. `underlay` is the opaque colour the label is expected to stand on.
-    // Returns a rectangle round every pixel the label may have changed.
-    QRect Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay);
-    // The same, changing only the pixels inside `within`; as drawn whole, the label
-    // would change only pixels inside Ink.
+    void Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay);
+    // The same, changing only the pixels inside `within`. Drawn whole, the label changes
+    // only pixels inside Ink.
     void Draw(QPainter& p, int x, int y, const QString& text, bool alignRight, uint32_t underlay,
               const QRect& within);
     QRect Ink(const QPainter& p, int x, int y, const QString& text, bool alignRight,

@@ -18,13 +18,12 @@ struct TWaveData::Scene {
     QPainter painter;
     int depth = 0;
     TSceneJournal journal;
-    // The last scene that drew, on which image and which of its bitmaps: the screen
-    // shows its result once the pending update is painted.
+    // The last scene that drew, and on which image: the screen shows its result once
+    // the pending update is painted.
     TSceneJournal shown;
     const TImage* shownImage = nullptr;
-    uint64_t shownBitmap = 0;
     // The bitmap's contents key as the last scene left it, and as this one found it:
-    // any other writer changes it.
+    // a new bitmap, or any other writer, changes it.
     qint64 shownKey = 0, foundKey = -1;
     QRect lastChanged;
 };
@@ -173,17 +172,16 @@ void TWaveData::ShowScene()
     Scene& s = *scene_;
     if (s.journal.Empty() || !Img) {  // nothing drawn: the screen stays right
         s.painter.end();
+        s.journal.Clear();
         return;
     }
-    const bool same = s.shownImage == Img && s.shownBitmap == Img->BitmapSerial() &&
-                      s.shownKey == s.foundKey;
+    const bool same = s.shownImage == Img && s.shownKey == s.foundKey;
     s.lastChanged = s.journal.Changed(same ? &s.shown : nullptr, Canv->rect());
     RenderScene(s.painter, s.journal, s.lastChanged);
     s.painter.end();
     std::swap(s.shown, s.journal);
     s.journal.Clear();
     s.shownImage = Img;
-    s.shownBitmap = Img->BitmapSerial();
     s.shownKey = Canv->cacheKey();
     if (!s.lastChanged.isEmpty()) Img->update(s.lastChanged);
 }
