@@ -31,6 +31,7 @@ public:
         process_.waitForFinished(5000);
     }
     quint16 Port() const { return port_; }
+    qint64 Pid() const { return process_.processId(); }
     QString Address() const { return QString("127.0.0.1:%1").arg(port_); }
 
 private:
