@@ -6,6 +6,15 @@ TSimServer::TSimServer(TSimInstrument& instrument, QObject* parent)
     connect(&server_, &QTcpServer::newConnection, this, &TSimServer::TakeNextClient);
 }
 
+// The client goes first: closing it must not call back into a server half destroyed.
+TSimServer::~TSimServer()
+{
+    if (client_) {
+        client_->disconnect(this);
+        delete client_;
+    }
+}
+
 bool TSimServer::Listen(const QHostAddress& address, quint16 port) { return server_.listen(address, port); }
 
 void TSimServer::TakeNextClient()

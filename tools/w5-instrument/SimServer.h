@@ -25,6 +25,7 @@ public:
     static constexpr qint64 kMaxPending = 8 * 1024 * 1024;
 
     explicit TSimServer(TSimInstrument& instrument, QObject* parent = nullptr);
+    ~TSimServer() override;
     bool Listen(const QHostAddress& address, quint16 port);
     quint16 Port() const { return server_.serverPort(); }
     QString ErrorText() const { return server_.errorString(); }
