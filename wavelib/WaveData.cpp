@@ -99,6 +99,9 @@ void TWaveData::SetLength(TSignal* sig, int32_t n)
     if (!sig || sig->Count == n) return;
     sig->Data = ResizeSamples(sig->Data, sig->Count, n);
     sig->Count = n;
+    sig->ZeroTail = 0;
+    // A released record keeps no summary of the samples it had.
+    if (n == 0) summaries_->entries.erase(sig);
     MarkChanged(sig);
 }
 
