@@ -118,7 +118,9 @@ std::vector<TFoundModule> AskModules(const QStringList& paths, const TModuleInfo
     std::vector<TFoundModule> found;
     for (TProbe& probe : probes) {
         QProcess& p = *probe.process;
-        const qint64 left = std::max<qint64>(kProbeLimitMs - clock.elapsed(), 0);
+        // Once the time is up, a probe still gets a moment to be seen ended: without an
+        // event loop, only a wait notices that a process has gone.
+        const qint64 left = std::max<qint64>(kProbeLimitMs - clock.elapsed(), 20);
         const bool finished = p.state() == QProcess::NotRunning || p.waitForFinished(int(left));
         if (!finished) {
             p.kill();
