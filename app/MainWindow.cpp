@@ -36,6 +36,8 @@ const QString kSaveFilter = QStringLiteral(
     "|Изображение (*.png)|*.png");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
 const QString kSettingsFile = QStringLiteral("OSC.ini");
+// How often the settings on disk are brought up to the window's.
+constexpr int kKeepSettingsMs = 1000;
 
 // Channel 1's record in the display mode that the settings chose, fitted to the plot.
 void ShowFirstChannel(TfrmOsc& f)
@@ -194,6 +196,15 @@ void TfrmOsc::FormShow()
     StopEnabledClick(true);
     btConn_EffectStart->SetEnabled(true);
     btConn_EffectStop->SetEnabled(false);
+    auto* keep = new QTimer(this);
+    connect(keep, &QTimer::timeout, this, &TfrmOsc::KeepSettings);
+    keep->start(kKeepSettingsMs);
+    QTimer::singleShot(0, this, &TfrmOsc::ReportModuleProblems);
+}
+
+void TfrmOsc::KeepSettings()
+{
+    if (WaveData) SaveSettingsIfChanged(*this, ExeDir + kSettingsFile, this);
 }
 
 void TfrmOsc::FormResize()
@@ -226,5 +237,6 @@ void TfrmOsc::FormDestroy()
     SigFFT = nullptr;
     if (WaveData) WaveData->HannWindow(nullptr, nullptr, 0);  // the window table goes too
     WaveData.reset();
+    // At shutdown a failure shows nothing: the old file stays whole.
     SaveSettings(*this, ExeDir + kSettingsFile, this);
 }

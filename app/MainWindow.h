@@ -161,6 +161,9 @@ public:
     void FormShow();
     void FormResize();
     void FormClose();
+    // "OSC.ini" brought up to the window's settings when they changed (safe write): a
+    // module that takes the process down after its selection loses the user nothing.
+    void KeepSettings();
     void FormDestroy();
 
     // ---- session and demo instrument (instrument/)
@@ -240,6 +243,10 @@ public:
     // Main-window left, top, client width and height at the last docking tick.
     std::array<int, 4> FMvLast{-111, -111, -111, -111};
     void DiscoverModules();
+    // Modules that discovery left out, "<file>: <what went wrong>", shown once after the
+    // main window is shown.
+    QStringList ModuleProblems;
+    void ReportModuleProblems();
     void cb_dllFChange();
     void cb_dllexFChange();
     void tmFMvTimer();

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -14,9 +15,13 @@
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "platform/RadioGroup.h"
+#include "platform/SafeWrite.h"
 #include "platform/SatInt.h"
 
 namespace {
+
+// As the INI reader: a larger file is no settings file and is never rewritten.
+constexpr qint64 kMaxSettingsBytes = qint64(64) << 20;
 
 const QString kForm = QStringLiteral("FORM");
 const QString kLink = QStringLiteral("LINK");
@@ -284,9 +289,8 @@ bool IsSettingsText(const QByteArray& bytes)
     return ini.SectionExists(kInit) || ini.SectionExists(kLink);
 }
 
-void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)
+void WriteSettings(TfrmOsc& form, TIniFile& ini, QWidget* window)
 {
-    TIniFile ini(fileName);
     ini.BeginBatch();
     if (window) SaveFormPos(ini, kForm, window);
     ini.WriteString(kLink, "IP", form.edIPadr->text());
@@ -296,4 +300,22 @@ void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)
     ini.WriteBool(kLink, "DEMO", form.cbDemo->isChecked());
     WriteInit(form, ini);
     ini.EndBatch();
+}
+
+bool SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)
+{
+    TIniFile ini(fileName);
+    WriteSettings(form, ini, window);
+    return !ini.WriteFailed();
+}
+
+bool SaveSettingsIfChanged(TfrmOsc& form, const QString& fileName, QWidget* window)
+{
+    QFile file(fileName);
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.read(kMaxSettingsBytes + 1) : QByteArray();
+    if (before.size() > kMaxSettingsBytes) return false;
+    TIniFile ini(before, TIniFile::InMemory{});
+    WriteSettings(form, ini, window);
+    const QByteArray after = ini.Contents();
+    return after == before || WriteWholeFile(fileName, after);
 }

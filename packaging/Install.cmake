@@ -5,7 +5,7 @@ include(GNUInstallDirs)
 set(W5_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/w5)
 
 set_target_properties(w5 PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS w5 RUNTIME DESTINATION ${W5_INSTALL_DIR})
+install(TARGETS w5 w5-probe RUNTIME DESTINATION ${W5_INSTALL_DIR})
 install(TARGETS w5rt LIBRARY DESTINATION ${W5_INSTALL_DIR} NAMELINK_SKIP)
 install(TARGETS w5demo LIBRARY DESTINATION ${W5_INSTALL_DIR})
 # The instrument simulator reads the same recorded frames next to itself.
