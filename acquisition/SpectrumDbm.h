@@ -15,6 +15,9 @@ struct TFftSize {
     int32_t Size = 1;
 };
 
+// The largest transform: 2^20 points.
+inline constexpr int32_t kMaxFftLog2 = 20;
+
 // The smallest power of two not below n, with 2^maxLog2 as the largest size.
 // A record of fewer than two samples still gets a transform of one point, so that a
 // broken frame never leads to a shift by a negative or huge count.
