@@ -10,10 +10,10 @@
 #include "app/Settings.h"
 #include "controls/Ladders.h"
 #include "files/JobSteps.h"
+#include "files/SetFile.h"
 #include "files/SetFiles.h"
 #include "files/Workers.h"
 #include "platform/ComboBox.h"
-#include "platform/Dialogs.h"
 #include "platform/Formats.h"
 #include "platform/Image.h"
 #include "platform/Line.h"
@@ -21,27 +21,11 @@
 
 namespace {
 
-// As the INI reader: a larger file is no settings file.
-constexpr qint64 kMaxSettingsBytes = 64 << 20;
-
 struct TLoadJob {
     TfrmOsc& f;
     QString path;
     QString ext;
 };
-
-QByteArray ReadMainFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsBytes) return QByteArray();
-    return file.read(kMaxSettingsBytes);
-}
-
-void ReportNoSettings(const QString& path)
-{
-    dialogs::ShowError(path + QStringLiteral("\nФормат файла не поддерживается!"),
-                       QStringLiteral("ОШИБКА ЧТЕНИЯ"), true);
-}
 
 void ReportForeign(const QString& path, const QStringList& files)
 {
@@ -239,20 +223,17 @@ void LoadSet(TLoadJob& job)
 void LoadByKind(TLoadJob& job)
 {
     if (job.ext != kSigsExt && job.ext != kPrmsExt) return;
-    const QByteArray bytes = ReadMainFile(job.path);
-    if (!IsSettingsText(bytes)) {
-        ReportNoSettings(job.path);
-        return;
-    }
+    const std::optional<QByteArray> bytes = ReadSettingsFile(job.path);
+    if (!bytes) return;
     if (job.ext == kSigsExt) {
-        const QStringList foreign = SettleSet(job.path, job.ext, bytes);
+        const QStringList foreign = SettleSet(job.path, job.ext, *bytes);
         if (!foreign.isEmpty()) {
             ReportForeign(job.path, foreign);
             return;
         }
     }
     Synchronize([&] { job.f.FileInit(job.path); });
-    LoadSettingsPart(job, bytes);
+    LoadSettingsPart(job, *bytes);
     if (job.ext == kPrmsExt) {
         Synchronize([&] { SettleSampleRate(job.f); });
         ProgressToMaximum(job.f);
