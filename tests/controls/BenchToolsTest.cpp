@@ -3,13 +3,18 @@
 // typed values, and the zoom history over mixed gestures.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSlider>
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTest>
 #include <QWheelEvent>
 #include <cmath>
@@ -23,6 +28,7 @@
 #include "platform/StepButton.h"
 #include "platform/Timer.h"
 #include "tests/controls/Started.h"
+#include "transducers/Editor.h"
 
 namespace {
 
@@ -477,4 +483,40 @@ TEST(ZoomHistory, HeldGesturesAreOneStepAndAnotherRecordEndsTheHistory)
     other.SampleRate = 2000;
     EXPECT_FALSE(h.Back(other));
     EXPECT_EQ(h.BackSteps() + h.ForwardSteps(), 0u);
+}
+
+// ---- tooltips
+
+namespace {
+
+// The named controls (the form names each of its own) without a tooltip.
+QStringList Untipped(const QWidget& form, const QStringList& commands)
+{
+    QStringList missing;
+    for (QWidget* w : form.findChildren<QWidget*>()) {
+        const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+                             qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSlider*>(w) ||
+                             qobject_cast<TImage*>(w) || qobject_cast<QAbstractItemView*>(w);
+        // The tab bar's own scroll buttons are Qt's, not the form's.
+        if (!control || w->objectName().isEmpty() || commands.contains(w->objectName()) ||
+            qobject_cast<QTabBar*>(w->parentWidget()))
+            continue;
+        if (w->toolTip().isEmpty()) missing << w->objectName();
+    }
+    return missing;
+}
+
+} // namespace
+
+TEST(Tooltips, EveryControlOfTheWindowAndTheEditorSaysWhatItDoes)
+{
+    WindowFixture w;
+    // The hidden command buttons and the module name lists are no controls the user sees.
+    const QStringList commands{"btRun", "AllEnabled", "StopEnabled", "Button1", "Button2",
+                               "btAddLine", "btLoadACH", "cb_dllFname", "cb_dllexFname"};
+    EXPECT_EQ(Untipped(w.Form(), commands).join(' ').toStdString(), "");
+    EXPECT_TRUE(w->btTime->toolTip().contains(QStringLiteral("Ctrl+Влево")));
+    EXPECT_TRUE(w->btTime->toolTip().contains(QStringLiteral("Левая кнопка")));
+    TfrmACH editor(nullptr);
+    EXPECT_EQ(Untipped(editor, {}).join(' ').toStdString(), "");
 }
