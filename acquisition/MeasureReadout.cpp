@@ -2,9 +2,9 @@
 
 #include <QLabel>
 
-#include "acquisition/Measurements.h"
 #include "acquisition/StatsPanel.h"
 #include "app/MainWindow.h"
+#include "dsp/Measurements.h"
 #include "wavelib/Engine.h"
 
 namespace {

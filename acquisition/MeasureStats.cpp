@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acquisition/Measurements.h"
+#include "dsp/Measurements.h"
 
 void TRunningStat::Add(double x)
 {

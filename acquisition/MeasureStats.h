@@ -3,7 +3,7 @@
 // mean, standard deviation and count. A change of the timebase or of a channel's range
 // starts them again, as the measured values then belong to another picture.
 //
-// May include: the standard library, acquisition/Measurements.h.
+// May include: the standard library, dsp/Measurements.h.
 #pragma once
 
 #include <array>

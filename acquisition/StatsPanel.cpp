@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "acquisition/MeasureStats.h"
-#include "acquisition/Measurements.h"
+#include "dsp/Measurements.h"
 #include "app/MainWindow.h"
 #include "wavelib/Engine.h"
 

@@ -19,7 +19,7 @@
 #include <QWheelEvent>
 #include <cmath>
 
-#include "acquisition/Measurements.h"
+#include "dsp/Measurements.h"
 #include "controls/Ladders.h"
 #include "platform/Formats.h"
 #include "platform/GlowEffect.h"
