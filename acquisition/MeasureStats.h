@@ -9,7 +9,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 struct TMeasurements;
 
@@ -38,7 +37,7 @@ std::array<std::optional<double>, kStatValues> StatValues(const TMeasurements& m
 
 // What the statistics were taken under; a different one restarts them.
 struct TStatsCondition {
-    std::string Timebase;
+    double SampleRate = 0;  // the timebase's: its sweep over the record's points
     std::array<double, kStatChannels> Range{};
     int32_t SpecMode = 0;
     bool operator==(const TStatsCondition&) const = default;

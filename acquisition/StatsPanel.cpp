@@ -2,7 +2,6 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "acquisition/MeasureStats.h"
@@ -61,7 +60,8 @@ void FollowStatistics(TfrmOsc& f, int channel, const TMeasurements& m)
 {
     if (!f.Running()) return;
     TStatsCondition now;
-    now.Timebase = f.edTime->text().toStdString();
+    // The rate, not the field's text: a value being typed there changes nothing yet.
+    now.SampleRate = f.Fs;
     for (int i = 0; i < kStatChannels; ++i) now.Range[i] = f.ScaleV[i];
     now.SpecMode = f.SpecMode;
     f.MeasStats.Follow(now);

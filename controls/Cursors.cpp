@@ -133,17 +133,16 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        auto* line = static_cast<TLine*>(watched);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            held_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton ? line : nullptr;
+            held_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton ? watched : nullptr;
             return true;
         case QEvent::MouseMove:
-            if (held_ == line) Drag(line, *static_cast<QMouseEvent*>(event));
+            if (held_ == watched) Drag(watched, *static_cast<QMouseEvent*>(event));
             return true;
         case QEvent::MouseButtonRelease:
-            if (held_ == line) Drag(line, *static_cast<QMouseEvent*>(event));
+            if (held_ == watched) Drag(watched, *static_cast<QMouseEvent*>(event));
             held_ = nullptr;
             return true;
         default:
@@ -152,13 +151,15 @@ protected:
     }
 
 private:
-    void Drag(TLine* line, const QMouseEvent& e)
+    // The pointer's column on the plot: the line's own position plus the event's.
+    void Drag(QObject* line, const QMouseEvent& e)
     {
-        const int column = line->x() + int(std::floor(e.position().x()));
-        f_.MoveCursor(line == f_.LineCurA ? 0 : 1, column);
+        const int which = line == f_.LineCurA ? 0 : 1;
+        const TLine* l = which == 0 ? f_.LineCurA : f_.LineCurB;
+        f_.MoveCursor(which, l->x() + int(std::floor(e.position().x())));
     }
     TfrmOsc& f_;
-    TLine* held_ = nullptr;
+    QObject* held_ = nullptr;
 };
 
 } // namespace
