@@ -79,6 +79,8 @@ void SetFormTips(TfrmOsc& f)
         {f.LbStatMeas, QStringLiteral("Текущее значение, минимум, максимум, среднее, σ и число измерений\n"
                                       "каждой величины с последнего сброса")},
         {f.rgIface, QStringLiteral("Интерфейс подключения к прибору")},
+        {f.cbDemo, QStringLiteral("Демо-прибор: «Старт» воспроизводит записанные кадры;\n"
+                                  "снято — подключение к прибору по выбранному интерфейсу")},
         {f.edIPadr, QStringLiteral("IP-адрес прибора")},
         {f.edUSB, QStringLiteral("Адрес прибора на USB")},
         {f.edGPIB, QStringLiteral("Адрес прибора на шине GPIB")},
