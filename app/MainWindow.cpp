@@ -80,10 +80,15 @@ void CreateEngine(TfrmOsc& f)
     f.edScale->move(f.edScale->x() + e.MarginLeft / 2, f.edScale->y());
 }
 
+// The statistics panel, while shown, takes its height (and a gap) from the plot.
+int StatPanelHeight(const TfrmOsc& f) { return f.pnStat->isHidden() ? 0 : f.pnStat->height() + 2; }
+
 void LayOutPlot(TfrmOsc& f, int w, int h)
 {
-    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14);
+    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14 - StatPanelHeight(f));
     f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
+    f.pnStat->setGeometry(f.SB->x(), f.SB->geometry().bottom() + 3, f.Panel1->width(),
+                          f.pnStat->height());
     f.pcDSP->move(f.Panel1->width() + 12, f.pcDSP->y());
     f.pcMain->move(f.pcDSP->x(), f.pcMain->y());
     f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
