@@ -140,8 +140,9 @@ void TfrmOsc::SpecMarkerText()
         LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
         return;
     }
+    // L = 20·log10(A) + 10 dBm, so the amplitude A is 10^((L − 10) / 20) volts.
     LbIzm->setText(QStringLiteral("МАРКЕР:\nU=") + FormatFixed(L, 9, 1) + QStringLiteral(" дБм\n  =") +
-                   Num(std::pow(10.0, L / 20.0)) + QStringLiteral("В\nF=") + Num(f, 6) +
+                   Num(std::pow(10.0, (L - 10.0) / 20.0)) + QStringLiteral("В\nF=") + Num(f, 6) +
                    QStringLiteral("Гц\nС/Ш=") +
                    (std::isinf(snr) ? QStringLiteral("∞") : FormatFixed(snr, 15, 1)));
 }

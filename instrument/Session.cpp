@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "app/MainWindow.h"
+#include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
@@ -77,6 +78,7 @@ void StartAcquisition(TfrmOsc& f)
     f.btConn->setText(kStop);
     f.Rescale = true;
     f.Active = true;
+    f.LastCycleMs = ElapsedMs();  // the first pass's cycle time counts from here
     f.btRun->setEnabled(true);
     f.tmRun->SetEnabled(true);
 }
