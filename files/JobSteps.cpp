@@ -33,6 +33,16 @@ QString ExtensionOf(const QString& path)
     return suffix.isEmpty() ? QString() : '.' + suffix;
 }
 
+TFileKind FileKindOf(const QString& path)
+{
+    const QString ext = ExtensionOf(path);
+    const auto is = [&](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    if (is(".sigs")) return TFileKind::Set;
+    if (is(".prms")) return TFileKind::Parameters;
+    if (is(".png")) return TFileKind::Picture;
+    return TFileKind::Text;
+}
+
 QString ChannelFileName(const QString& path, int i, const QString& ext)
 {
     return path.left(path.size() - ExtensionOf(path).size()) + QStringLiteral("_ch") +

@@ -8,11 +8,11 @@
 class TfrmOsc;
 class TFileDialog;
 
-inline const QString kSigsExt = QStringLiteral(".sigs");
-inline const QString kPrmsExt = QStringLiteral(".prms");
-inline const QString kPngExt = QStringLiteral(".png");
+// What a chosen path names, by its extension in any letter case: "a.SIGS" is a set.
+enum class TFileKind { Set, Parameters, Picture, Text };
+TFileKind FileKindOf(const QString& path);
 
-// ".sigs" for "a.sigs", as written: the jobs compare it case-sensitively.
+// ".SIGS" for "a.SIGS", as written: the channel files repeat it.
 QString ExtensionOf(const QString& path);
 // The channel file of index i: "D:/m/run1.sigs" -> "D:/m/run1_ch0.sigs".
 QString ChannelFileName(const QString& path, int i, const QString& ext);

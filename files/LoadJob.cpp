@@ -26,6 +26,7 @@ struct TLoadJob {
     TfrmOsc& f;
     QString path;
     QString ext;
+    TFileKind kind = TFileKind::Text;
 };
 
 QByteArray ReadMainFile(const QString& path)
@@ -43,7 +44,7 @@ void ReportNoSettings(const QString& path)
 
 void LoadSettingsPart(TLoadJob& job, const QByteArray& bytes)
 {
-    ResetProgress(job.f, job.ext == kSigsExt ? 4 : 2, true);
+    ResetProgress(job.f, job.kind == TFileKind::Set ? 4 : 2, true);
     SetCaption(job.f, QStringLiteral("Настройки. Чтение из файла..."));
     ProgressStep(job.f);
     Synchronize([&] { LoadSettingsFrom(job.f, bytes, nullptr, false); });
@@ -192,7 +193,7 @@ void LoadSet(TLoadJob& job)
 
 void LoadByKind(TLoadJob& job)
 {
-    if (job.ext != kSigsExt && job.ext != kPrmsExt) return;
+    if (job.kind != TFileKind::Set && job.kind != TFileKind::Parameters) return;
     const QByteArray bytes = ReadMainFile(job.path);
     if (!IsSettingsText(bytes)) {
         ReportNoSettings(job.path);
@@ -200,7 +201,7 @@ void LoadByKind(TLoadJob& job)
     }
     Synchronize([&] { job.f.FileInit(job.path); });
     LoadSettingsPart(job, bytes);
-    if (job.ext == kPrmsExt) {
+    if (job.kind == TFileKind::Parameters) {
         Synchronize([&] { SettleSampleRate(job.f); });
         ProgressToMaximum(job.f);
     } else {
@@ -214,6 +215,7 @@ void RunLoadJob(TfrmOsc& f)
 {
     TLoadJob job{f, BeginJob(f, f.dlgOD), QString()};
     job.ext = ExtensionOf(job.path);
+    job.kind = FileKindOf(job.path);
     try {
         LoadByKind(job);
     } catch (...) {

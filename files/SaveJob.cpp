@@ -29,6 +29,7 @@ struct TSaveJob {
     bool onlySelected = false;
     std::array<uint8_t, kMaxKan> kanOn{};
     QStringList unwritten;  // files the job could not write
+    TFileKind kind = TFileKind::Text;
 };
 
 // A file the job was to write and that is not there afterwards.
@@ -67,7 +68,7 @@ void RestoreChannels(TSaveJob& job)
 void SaveSettingsFile(TSaveJob& job)
 {
     SetCaption(job.f, QStringLiteral("Настройки. Запись в файл..."));
-    ResetProgress(job.f, job.ext == kSigsExt ? 4 : 3, true);
+    ResetProgress(job.f, job.kind == TFileKind::Set ? 4 : 3, true);
     ProgressStep(job.f);
     Synchronize([&] { SaveSettings(job.f, job.path, &job.f); });
     CheckWritten(job, job.path);
@@ -162,15 +163,18 @@ void SavePicture(TSaveJob& job)
 
 void SaveByKind(TSaveJob& job)
 {
-    if (job.ext == kSigsExt || job.ext == kPrmsExt) SaveSettingsFile(job);
-    if (job.ext == kPrmsExt)
+    switch (job.kind) {
+    case TFileKind::Parameters:
+        SaveSettingsFile(job);
         ProgressToMaximum(job.f, true);
-    else if (job.ext == kSigsExt)
+        break;
+    case TFileKind::Set:
+        SaveSettingsFile(job);
         SaveSignalFiles(job);
-    else if (job.ext == kPngExt)
-        SavePicture(job);
-    else
-        SaveTextFiles(job);
+        break;
+    case TFileKind::Picture: SavePicture(job); break;
+    case TFileKind::Text: SaveTextFiles(job); break;
+    }
 }
 
 } // namespace
@@ -179,6 +183,7 @@ void RunSaveJob(TfrmOsc& f)
 {
     TSaveJob job{f, BeginJob(f, f.dlgSD), QString(), false, {}, {}};
     job.ext = ExtensionOf(job.path);
+    job.kind = FileKindOf(job.path);
     KeepSelectedChannel(job);
     try {
         SaveByKind(job);

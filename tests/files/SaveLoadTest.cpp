@@ -80,6 +80,8 @@ TEST(SaveLoad, EachKindWritesItsFiles)
         {"parameters", "a.prms", true, 0, {"a.prms"}},
         {"instrument spectrum: the selected channel", "a.sigs", true, 1, {"a.sigs", "a_ch0.sigs"}},
         {"text signals", "a.txt", true, 0, {"a_ch0.txt", "a_ch1.txt"}},
+        {"a set named in capitals", "A.SIGS", true, 0, {"A.SIGS", "A_ch0.SIGS", "A_ch1.SIGS"}},
+        {"parameters in mixed case", "a.Prms", true, 0, {"a.Prms"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +181,24 @@ TEST(SaveLoad, AMissingChannelFileSwitchesItsChannelOff)
     EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
 }
 
+TEST(SaveLoad, ASetNamedInAnotherLetterCaseLoads)
+{
+    QTemporaryDir store;
+    const QString path = store.filePath("a.SIGS");
+    std::vector<float> first;
+    {
+        WindowFixture w(WithDemoData);
+        Start(w);
+        w->btRunClick(nullptr);
+        ASSERT_TRUE(Save(w, path));
+        first = Samples(w->SigT[0]);
+    }
+    WindowFixture w(WithDemoData);
+    ASSERT_TRUE(Open(w, path));
+    EXPECT_EQ(w->windowTitle(), "ФАЙЛ: " + path);
+    EXPECT_EQ(Entries(*w->cbKan), QStringList({"1"}));
+    EXPECT_EQ(Samples(w->SigT[0]), first);
+}
 
 TEST(SaveLoad, PassesWaitWhileAWorkerIsBusy)
 {
