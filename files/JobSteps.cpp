@@ -49,11 +49,12 @@ QString ChannelFileName(const QString& path, int i, const QString& ext)
            QString::number(i) + ext;
 }
 
-QString BeginJob(TfrmOsc& f, const TFileDialog& dialog)
+QString BeginJob(TfrmOsc& f, const TFileDialog& dialog, std::optional<TEnabledFlags>* found)
 {
     QString path;
     Synchronize([&] {
         path = dialog.FileName;
+        if (found) found->emplace(f);
         f.AllEnabledClick(false);
         f.btConn->setEnabled(false);
         f.cb_dllF->setEnabled(false);
@@ -107,7 +108,7 @@ void ProgressToMaximum(TfrmOsc& f, bool hide)
     });
 }
 
-void EndJob(TfrmOsc& f, bool load)
+void EndJob(TfrmOsc& f, bool load, const TEnabledFlags* found)
 {
     Synchronize([&] {
         if (load) f.Rescale = true;
@@ -118,6 +119,7 @@ void EndJob(TfrmOsc& f, bool load)
     Synchronize([&] {
         f.pbSL->hide();
         f.GroupBox1->setTitle(QStringLiteral("Файл"));
+        if (found) found->Restore();
         f.StopEnabledClick(true);
         f.btConn->setEnabled(true);
         f.btConn_EffectStart->SetEnabled(true);

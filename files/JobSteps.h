@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "controls/Enabling.h"
 
 class TfrmOsc;
 class TFileDialog;
@@ -17,8 +20,9 @@ QString ExtensionOf(const QString& path);
 // The channel file of index i: "D:/m/run1.sigs" -> "D:/m/run1_ch0.sigs".
 QString ChannelFileName(const QString& path, int i, const QString& ext);
 
-// The dialog's chosen path, and the controls locked for the job.
-QString BeginJob(TfrmOsc& f, const TFileDialog& dialog);
+// The dialog's chosen path, and the controls locked for the job; their flags as they
+// were go into `found` when given.
+QString BeginJob(TfrmOsc& f, const TFileDialog& dialog, std::optional<TEnabledFlags>* found = nullptr);
 void SetCaption(TfrmOsc& f, const QString& caption);
 QString ChannelCaption(int i, bool load);
 // Maximum, value at minimum, the bar shown or hidden.
@@ -27,5 +31,6 @@ void ResetProgress(TfrmOsc& f, int maximum, bool visible);
 void ProgressStep(TfrmOsc& f);
 void SetProgress(TfrmOsc& f, int value);
 void ProgressToMaximum(TfrmOsc& f, bool hide = false);
-// Progress at maximum, 150 ms, the bar hidden, the caption "Файл", the idle state.
-void EndJob(TfrmOsc& f, bool load);
+// Progress at maximum, 150 ms, the bar hidden, the caption "Файл", the idle state; the
+// controls that the job's start locked as `found` them, when given.
+void EndJob(TfrmOsc& f, bool load, const TEnabledFlags* found = nullptr);

@@ -181,7 +181,8 @@ void SaveByKind(TSaveJob& job)
 
 void RunSaveJob(TfrmOsc& f)
 {
-    TSaveJob job{f, BeginJob(f, f.dlgSD), QString(), false, {}, {}};
+    std::optional<TEnabledFlags> found;  // a save gives the controls back as they were
+    TSaveJob job{f, BeginJob(f, f.dlgSD, &found), QString(), false, {}, {}};
     job.ext = ExtensionOf(job.path);
     job.kind = FileKindOf(job.path);
     KeepSelectedChannel(job);
@@ -191,6 +192,6 @@ void RunSaveJob(TfrmOsc& f)
         // the window comes back to its idle state whatever failed
     }
     RestoreChannels(job);
-    EndJob(f, false);
+    EndJob(f, false, found ? &*found : nullptr);
     ReportUnwritten(job);
 }

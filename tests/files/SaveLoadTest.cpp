@@ -6,9 +6,11 @@
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <map>
 
 #include "app/Settings.h"
 #include "platform/Formats.h"
+#include "platform/StepButton.h"
 #include "platform/IniFile.h"
 #include "platform/Timer.h"
 #include "tests/files/Jobs.h"
@@ -23,7 +25,46 @@ QString ThreadNames()
     return names;
 }
 
+// The own enabled flag of every widget of the window.
+std::map<const QWidget*, bool> EnabledFlags(WindowFixture& w)
+{
+    std::map<const QWidget*, bool> flags;
+    for (const QWidget* c : w->findChildren<QWidget*>()) flags[c] = !c->testAttribute(Qt::WA_ForceDisabled);
+    return flags;
+}
+
+// The widgets whose flag differs, by class and text, for the failure message.
+std::string Changed(const std::map<const QWidget*, bool>& before, const std::map<const QWidget*, bool>& after)
+{
+    std::string names;
+    for (const auto& [widget, on] : before)
+        if (after.count(widget) && after.at(widget) != on)
+            names += std::string(widget->metaObject()->className()) + " '" +
+                     widget->property("text").toString().toStdString() + "' ";
+    return names;
+}
+
 } // namespace
+
+// Stopped, and after a load: the selector and the scale button stay enabled, and so on.
+TEST(SaveLoad, ASaveLeavesTheControlsAsItFoundThem)
+{
+    QTemporaryDir store;
+    WindowFixture w(WithDemoData);
+    Start(w);
+    w->btRunClick(nullptr);
+    w->btConnClick(w->btConn);  // Стоп
+    for (const char* name : {"a.sigs", "b.prms", "c.txt", "d.sigs"}) {
+        SCOPED_TRACE(name);
+        const auto before = EnabledFlags(w);
+        ASSERT_TRUE(w->cbKan->isEnabled());
+        ASSERT_TRUE(Save(w, store.filePath(name)));
+        EXPECT_EQ(Changed(before, EnabledFlags(w)), "");
+        EXPECT_TRUE(w->cbKan->isEnabled());
+        EXPECT_TRUE(w->btScaleX->isEnabled());
+        if (QString(name) == "c.txt") ASSERT_TRUE(Open(w, store.filePath("a.sigs")));
+    }
+}
 
 TEST(SaveLoad, ASetComesBackBitIdenticalInAFreshWindow)
 {
