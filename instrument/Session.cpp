@@ -1,6 +1,7 @@
 // The start button: initialise the instrument when the connection settings changed,
 // then start or stop the acquisition.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -114,6 +115,7 @@ int TfrmOsc::FileInit(const QString& fileName)
     Drv.ReleaseLink();
     Drv.Status = 1;
     setWindowTitle(QStringLiteral("ФАЙЛ: ") + fileName);
+    LbVizir->hide();  // it read what the file replaces
     AllEnabledClick(false);
     cbAuScale->setEnabled(false);
     btScaleX->setEnabled(true);

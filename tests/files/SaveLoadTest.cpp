@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -87,7 +88,10 @@ TEST(SaveLoad, ASetComesBackBitIdenticalInAFreshWindow)
     EXPECT_TRUE(TIniFile(path).SectionExists("INIT"));
 
     WindowFixture w(WithDemoData);
+    w->LbVizir->setText(QStringLiteral("-25.18 на 2.588 кГц"));  // a reading of what was shown
+    w->LbVizir->show();
     ASSERT_TRUE(Open(w, path));
+    EXPECT_FALSE(w->LbVizir->isVisibleTo(w->Panel1)) << "it does not read the loaded set";
     EXPECT_TRUE(ThreadNames().contains("TthOpen1"));
     ExpectIdle(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ФАЙЛ: ") + path);
