@@ -93,6 +93,10 @@ TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
     m.Low = l.Low;
     m.High = l.High;
     m.Amplitude = l.High - l.Low;
+    if (!l.Apart) {  // one state: whatever crosses its levels is noise
+        SetMeanAndRms(m, SumRange(x, blocks, 0, x.size()));
+        return m;
+    }
     const TCrossings c = FindCrossings(path, x, blocks, l.Low, l.High);
     SetTimings(m, c, rate);
     const auto span = WholePeriods(c);
