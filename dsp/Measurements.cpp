@@ -76,6 +76,7 @@ TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
 {
     TMeasurements m;
     if (x.size() < kMinSamples || !(rate > 0) || !std::isfinite(rate)) return m;
+    m.SampleInterval = 1 / rate;
     const size_t stride = HistogramStride(x.size());
     std::vector<float> sampled;
     const std::vector<TBlockStats> blocks = ScanBlocks(path, x, stride, sampled);

@@ -23,6 +23,7 @@ struct TMeasurements {
     std::optional<double> PositiveWidth, DutyCycle;
     std::optional<double> RiseTime, FallTime;
     std::optional<double> Mean, Rms;
+    double SampleInterval = 0;  // seconds; a shorter rise or fall is below resolution
 };
 
 // Samples that are NaN or infinite are skipped.
