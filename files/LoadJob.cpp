@@ -102,6 +102,13 @@ void AdoptRecords(TfrmOsc& f, int i, TSignal* spectrum, TSignal* time)
     FitToPlot(f, i, time, w, h);
     // The record length follows the file, so that rebuilding the slot keeps every sample.
     f.nPoints = time->Count;
+    // A spectrum file keeps its bins' spacing and origin; the rate is the one whose
+    // transform gives its bins, half the transform's length.
+    const bool bins = spectrum->SampleRate == 0 && spectrum->XStep != 0;
+    if (bins && f.SpecMode != 0) {
+        f.Fs = double(spectrum->XStep) * 2.0 * spectrum->Count;
+        return;
+    }
     if (spectrum->SampleRate == 0) spectrum->SampleRate = static_cast<float>(spectrum->XOrigin);
     f.Fs = spectrum->SampleRate;
     if (f.SpecMode == 0) {

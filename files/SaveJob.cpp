@@ -85,13 +85,14 @@ TSignal* ChannelRecord(TfrmOsc& f, int i, bool spectrum)
     return sig;
 }
 
-// A record without a sampling rate is written with the window's one, and with the
-// spectrum record's rate (after that assignment) as its origin. The record on screen
-// keeps its own axis: only the file gets the substitutes.
+// A spectrum goes to the file as one, with its bin spacing. Another record without a
+// sampling rate is written with the window's one, and with the spectrum record's rate
+// (after that assignment) as its origin. The record on screen keeps its own axis: only
+// the file gets the substitutes.
 TSignal AxisForFile(TfrmOsc& f, int i, const TSignal& sig)
 {
     TSignal out = sig;
-    if (out.SampleRate != 0) return out;
+    if (out.SampleRate != 0 || out.XStep != 0) return out;
     Synchronize([&] {
         out.SampleRate = static_cast<float>(f.Fs);
         out.XOrigin = f.SigF[i] == &sig ? out.SampleRate : f.SigF[i]->SampleRate;

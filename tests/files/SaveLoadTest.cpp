@@ -226,6 +226,42 @@ TEST(SaveLoad, AMissingChannelFileSwitchesItsChannelOff)
     EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
 }
 
+// A set saved in either display mode loads with its axis, and saving it again writes
+// the same bytes.
+TEST(SaveLoad, SaveLoadSaveKeepsTheAxisAndTheBytesInBothModes)
+{
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir store;
+        const QString first = store.filePath("a.sigs"), second = store.filePath("b.sigs");
+        QString scaleX, stepX;
+        float step = 0, rate = 0;
+        {
+            WindowFixture w(WithDemoData);
+            Start(w);
+            w->cb_Spec->SetItemIndex(mode);
+            w->btRunClick(nullptr);
+            w->btConnClick(w->btConn);  // Стоп
+            w->btRunClick(nullptr);
+            scaleX = w->edScaleX->text();
+            stepX = w->edSX->text();
+            step = w->CurSig->XStep;
+            rate = w->CurSig->SampleRate;
+            ASSERT_TRUE(Save(w, first));
+        }
+        WindowFixture w(WithDemoData);
+        ASSERT_TRUE(Open(w, first));
+        w->btRunClick(nullptr);
+        EXPECT_EQ(w->SpecMode, mode);
+        EXPECT_EQ(w->CurSig->XStep, step);
+        EXPECT_EQ(w->CurSig->SampleRate, rate);
+        EXPECT_EQ(w->edScaleX->text(), scaleX);
+        EXPECT_EQ(w->edSX->text(), stepX);
+        ASSERT_TRUE(Save(w, second));
+        EXPECT_EQ(Bytes(store.filePath("b_ch0.sigs")), Bytes(store.filePath("a_ch0.sigs")));
+    }
+}
+
 TEST(SaveLoad, ASetNamedInAnotherLetterCaseLoads)
 {
     QTemporaryDir store;
