@@ -71,7 +71,7 @@ TEnabledFlags::TEnabledFlags(const TfrmOsc& f)
                                       f.btY,    f.btYU,  f.btScaleX, f.pcTrig, f.cbBand,    f.btTime,
                                       f.cbCont, f.rgIface, f.edUSB, f.edGPIB,  f.edIPadr,   f.btSaveSig,
                                       f.btOpenSig};
-    for (int i = 0; i < kMaxKan; ++i) controls.insert(controls.end(), {f.tbRef[size_t(i)], f.swKan[size_t(i)], f.cbACH[size_t(i)]});
+    for (size_t i = 0; i < size_t(kMaxKan); ++i) controls.insert(controls.end(), {f.tbRef[i], f.swKan[i], f.cbACH[i]});
     for (QWidget* w : controls) flags_.emplace_back(w, OwnEnabled(w));
 }
 
