@@ -21,9 +21,11 @@ inline const QString kFileName = QStringLiteral("AFC.ini");
 inline const QString kInit = QStringLiteral("INIT");
 inline const QString kNone = QStringLiteral("Нет");
 inline constexpr int kChannels = 4;
-// A response longer than this is no measured response; the readers stop there, so
-// that a damaged file cannot keep them busy for minutes.
+// A response longer than this is no measured response, and no laboratory keeps more
+// transducers than this: the readers stop there, so that a large or damaged file cannot
+// keep them busy for minutes.
 inline constexpr int kMaxPoints = 4096;
+inline constexpr int kMaxTransducers = 1000;
 
 enum Unit { kNoUnit = -1, kDecibel = 0, kMillivolt = 1 };
 
@@ -40,12 +42,20 @@ struct PointText {
 struct Response {
     int Unit = kNoUnit;
     std::vector<PointText> Points;
+    bool Cut = false;  // the file holds more than kMaxPoints points
+};
+struct Listing {
+    QStringList Keys;
+    std::vector<Identity> Identities;  // one per key
+    bool Cut = false;                  // the file holds more than kMaxTransducers
 };
 
-// Section names in file order, "INIT", empty names and repeats left out.
-QStringList ListTransducers(const TIniFile& ini);
-Identity ReadIdentity(const TIniFile& ini, const QString& key);
-// "db" (or `defaultUnit`), then points 1, 2, ... while both "f" n and "a" n exist.
+// The first kMaxTransducers section names in file order, "INIT", empty names and
+// repeats left out, with their identities when `identities` is set. One pass over the
+// file, so its cost follows the file's size.
+Listing ListTransducers(const TIniFile& ini, bool identities);
+// "db" (or `defaultUnit`), then points 1, 2, ... while both "f" n and "a" n exist, at
+// most kMaxPoints of them.
 Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit);
 // Writes the identity into the section of its key, and the response when given.
 void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response);

@@ -9,6 +9,7 @@
 // does its own follow-up, so no change is checked or asked about twice.
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -140,6 +141,7 @@ private:
     // a cell whose edit was refused: the next selection elsewhere goes back to it
     TStringGrid* refusedGrid_ = nullptr;
     int refusedCol_ = 0, refusedRow_ = -1;
+    QSet<QString> reportedCut_;  // transducers whose cut response was reported
 };
 
 extern TfrmACH* frmACH;

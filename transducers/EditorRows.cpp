@@ -35,17 +35,22 @@ void TfrmACH::LoadList(bool reload)
 {
     if (!ini_) ini_ = std::make_unique<TIniFile>(afc::FilePath());
     const int before = sgPP->Row();
+    const afc::Listing listing = afc::ListTransducers(*ini_, true);
     {
         Own own(*this);
         sgPP->setRowCount(0);
-        for (const QString& key : afc::ListTransducers(*ini_)) {
-            const afc::Identity id = afc::ReadIdentity(*ini_, key);
-            const int row = sgPP->RowCount();
-            sgPP->InsertEmptyRow(row);
+        sgPP->setRowCount(int(listing.Identities.size()));
+        for (int row = 0; row < sgPP->RowCount(); ++row) {
+            const afc::Identity& id = listing.Identities[size_t(row)];
             const QString cells[] = {id.Type, id.SN, id.Date, id.Comment};
             for (int c = 0; c < 4; ++c) sgPP->SetCell(c, row, cells[c]);
         }
     }
+    if (listing.Cut && !reload)
+        dialogs::ShowConfirmation(kAttention + QString("В файле %1 больше %2 первичных преобразователей.\n"
+                                                       "Показаны первые %2.")
+                                                   .arg(afc::kFileName)
+                                                   .arg(afc::kMaxTransducers));
     ppRow_ = -1;
     if (sgPP->RowCount() > 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{sgPP, bt_ppMin, bt_ppEdit}) w->setEnabled(true);
@@ -139,6 +144,12 @@ void TfrmACH::LoadSelectedRow()
     const QString key = OldKey();
     if (ini_->SectionExists(key)) {
         const afc::Response r = afc::ReadResponse(*ini_, key, afc::kNoUnit);
+        if (r.Cut && !reportedCut_.contains(key)) {
+            reportedCut_.insert(key);
+            dialogs::ShowConfirmation(kAttention + "АЧХ первичного преобразователя\n" + key +
+                                      QString("\n\nсодержит больше %1 точек.\nПоказаны первые %1.")
+                                          .arg(afc::kMaxPoints));
+        }
         SetUnit(r.Unit);
         respChanged_ = false;
         Own own(*this);
