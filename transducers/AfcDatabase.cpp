@@ -92,4 +92,20 @@ bool ReadStoredNumber(const QString& text, double& value)
     return std::isfinite(value);
 }
 
+bool ReadStoredDate(const QString& text, QDate& date)
+{
+    QString local = text;
+    const QChar sep = formats::DateSeparator();
+    for (QChar c : {QChar(','), QChar('-'), QChar('/')}) local.replace(c, sep);
+    if (TryStrToDate(local, date)) return true;
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (d.isValid()) {
+            date = d;
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace afc

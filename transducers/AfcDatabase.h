@@ -9,6 +9,7 @@
 // at once. The readers take a TIniFile, which may be one held in memory.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -66,5 +67,8 @@ void WriteAssignment(TIniFile& ini, int channel, const QString& key);
 // A stored number: empty text is 0, "." or "," as the decimal separator. False for a
 // text that is no finite number.
 bool ReadStoredNumber(const QString& text, double& value);
+// A date as the editor writes it under any locale: the locale's short date format (with
+// ",", "-" or "/" read as its separator), "dd.MM.yyyy" or "yyyy-MM-dd".
+bool ReadStoredDate(const QString& text, QDate& date);
 
 } // namespace afc
