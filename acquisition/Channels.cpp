@@ -34,7 +34,7 @@ TFftSize FftSizeFor(int32_t n, int32_t maxLog2)
 void ReleaseSlot(TfrmOsc& f, int i)
 {
     if (!f.SigT[i] || f.SigT[i]->Count == 0) return;
-    if (f.Drv.Link) f.Drv.SendCmd(QString(":CHAN%1:STATE OFF").arg(i + 1), QString(), std::nullopt);
+    if (f.Drv.HasLink()) f.Drv.SendCmd(QString(":CHAN%1:STATE OFF").arg(i + 1), QString(), std::nullopt);
     f.WaveData->SetLength(f.SigT[i], 0);
     f.WaveData->SetLength(f.SigF[i], 0);
 }

@@ -69,6 +69,7 @@ public:
     QLineEdit* edIPadr = nullptr;
     QLineEdit* edUSB = nullptr;
     QLineEdit* edGPIB = nullptr;
+    QCheckBox* cbDemo = nullptr;  // "Демо-прибор": Старт runs the demo instrument
     TComboBox* cb_dllF = nullptr;
     TComboBox* cb_dllexF = nullptr;
     TComboBox* cb_dllFname = nullptr;
@@ -170,6 +171,14 @@ public:
                       const QString& folder);
     int DemoLoadFirst(int i, const QString& sweep, const QString& range, const QString& folder);
     QString ResourceString() const;
+    // The instrument on the network or bus: its initialisation, the first frame after a
+    // timebase change, and its loss mid-run (instrument/RealInstrument.cpp, Session.cpp).
+    int InstrumentStart(const QString& resource);
+    int InstrumentLoadFirst(int i);
+    void InstrumentLost();
+    // What the demo and a real instrument do alike once identified: the channels
+    // switched as before, the first one on when none is, the timebase applied.
+    void ReadyChannels();
 
     // ---- channel slots and the acquisition cycle (acquisition/)
     void InitSig(int i, int on);

@@ -69,6 +69,11 @@ struct TOscState {
     QString LastIPText;
     int32_t LastIface = -1;
     QString LastCaption;
+    bool LastDemo = true;
+    // The instrument Старт last initialised: the demo, or one over a link or socket.
+    bool UseDemo = true;
+    // The last frame the instrument delivered for each channel.
+    std::array<std::unique_ptr<TDemoBuf>, kMaxKan> InstBuf;
 
     // The pointer over the plot: the last press's button, and the x value (truncated, in
     // hertz for a spectrum) and column of the last left-button press.

@@ -81,6 +81,7 @@ void ReadLink(TfrmOsc& f, const TIniFile& ini)
     int iface = ini.ReadInteger(kLink, "INT", 1);
     if (iface < 0) iface = 1;
     if (iface < f.rgIface->Count()) f.rgIface->SetItemIndex(iface);
+    f.cbDemo->setChecked(ini.ReadBool(kLink, "DEMO", true));
 }
 
 // A spectrum mode unreadable from the file starts in time mode: the mode follows the
@@ -292,6 +293,7 @@ void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)
     ini.WriteString(kLink, "USB", form.edUSB->text());
     ini.WriteString(kLink, "GPIB", form.edGPIB->text());
     ini.WriteInteger(kLink, "INT", form.rgIface->ItemIndex());
+    ini.WriteBool(kLink, "DEMO", form.cbDemo->isChecked());
     WriteInit(form, ini);
     ini.EndBatch();
 }

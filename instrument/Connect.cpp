@@ -1,6 +1,7 @@
 #include "instrument/Connect.h"
 
 #include "instrument/Driver.h"
+#include "instrument/InstrumentFrames.h"
 #include "instrument/ScpiSocket.h"
 #include "instrument/VisaLink.h"
 #include "platform/Cp1251.h"
@@ -43,6 +44,25 @@ int32_t OpenLink(const QString& resource, TDrvRPU& drv)
     return 1;
 }
 
+// USB and GPIB need the VISA library: the link's own wording of its absence.
+int32_t NoLibrary(const QString& resource, TDrvRPU& drv)
+{
+    T_VISALINK link;
+    link.ResName = cp1251::FromUnicode(resource);
+    link.CheckErr(kViErrorSystem, QString());
+    return Fail(drv, link.ErrMsg, kDrvNoTransport);
+}
+
+// An address with its own port names a raw socket, which a VISA library opens in its
+// SOCKET form.
+QString VisaResource(const QString& resource, const std::optional<TSocketResource>& socket)
+{
+    if (!socket || ParseSocketResource(resource) || !socket->Host.size()
+        || !resource.section(QStringLiteral("::"), 1, 1).contains(':'))
+        return resource;
+    return QStringLiteral("TCPIP::%1::%2::SOCKET").arg(socket->Host).arg(socket->Port);
+}
+
 // Reads the identification; the link's own error check has the say on failures.
 int32_t Identify(TDrvRPU& drv)
 {
@@ -67,9 +87,14 @@ int32_t InstrumentInit(const QString& resource, TDrvRPU& drv, int socketTimeoutM
     drv.ReleaseLink();
     drv.ErrText = nullptr;
     drv.Status = -1;
-    const std::optional<TSocketResource> socket = ParseSocketResource(resource);
-    const int32_t opened = socket && !T_VISALINK::LibraryAvailable()
-                               ? OpenSocket(*socket, drv, socketTimeoutMs)
-                               : OpenLink(resource, drv);
-    return opened < 0 ? opened : Identify(drv);
+    const std::optional<TSocketResource> socket = SocketForResource(resource);
+    int32_t opened = 0;
+    if (!T_VISALINK::LibraryAvailable())
+        opened = socket ? OpenSocket(*socket, drv, socketTimeoutMs) : NoLibrary(resource, drv);
+    else
+        opened = OpenLink(VisaResource(resource, socket), drv);
+    if (opened < 0) return opened;
+    const int32_t identified = Identify(drv);
+    if (identified > 0) ReadInstrumentOptions(drv);
+    return identified;
 }

@@ -8,6 +8,9 @@ set_target_properties(w5 PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS w5 RUNTIME DESTINATION ${W5_INSTALL_DIR})
 install(TARGETS w5rt LIBRARY DESTINATION ${W5_INSTALL_DIR} NAMELINK_SKIP)
 install(TARGETS w5demo LIBRARY DESTINATION ${W5_INSTALL_DIR})
+# The instrument simulator reads the same recorded frames next to itself.
+set_target_properties(w5-instrument PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS w5-instrument RUNTIME DESTINATION ${W5_INSTALL_DIR})
 install(DIRECTORY ${W5_BIN_DIR}/data DESTINATION ${W5_INSTALL_DIR})
 install(FILES ${W5_BIN_DIR}/AFC.ini DESTINATION ${W5_INSTALL_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/w5.svg

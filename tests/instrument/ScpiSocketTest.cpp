@@ -19,8 +19,8 @@
 namespace {
 
 // A small SCPI responder on 127.0.0.1, in a thread of its own since the client waits
-// blocking. Every wait is bounded; it serves one connection.
-//   *IDN?, :TIM:RANG x, :TIM:RANG?   as an instrument does
+// blocking. Every wait is bounded; it serves one connection after another.
+//   *IDN?, :TIM:RANG x, :TIM:RANG?   as an instrument does; *OPT? "0", no options
 //   LONG?   a 300-byte line          CUT?   two bytes, then the peer closes
 //   MUTE?   no answer at all
 class Responder : public QThread {
@@ -51,9 +51,15 @@ protected:
         ready_.release();
         QElapsedTimer life;
         life.start();
-        if (!server.waitForNewConnection(5000)) return;
-        QTcpSocket* peer = server.nextPendingConnection();
         QByteArray range = "0.02";
+        while (!stop_ && life.elapsed() < 20000) {
+            if (!server.waitForNewConnection(50)) continue;
+            Serve(server.nextPendingConnection(), range, life);
+        }
+    }
+
+    void Serve(QTcpSocket* peer, QByteArray& range, const QElapsedTimer& life)
+    {
         while (!stop_ && life.elapsed() < 20000 && peer->state() == QAbstractSocket::ConnectedState) {
             if (!peer->canReadLine() && !peer->waitForReadyRead(50)) continue;
             while (peer->canReadLine()) {
@@ -63,6 +69,7 @@ protected:
                     received_ << QString::fromLatin1(line);
                 }
                 if (line == "*IDN?") peer->write("W5 SOCKET,SIM-2\n");
+                else if (line == "*OPT?") peer->write("0\n");
                 else if (line.startsWith(":TIM:RANG ")) range = line.mid(10);
                 else if (line == ":TIM:RANG?") peer->write(range + "\n");
                 else if (line == "LONG?") peer->write(QByteArray(300, 'x') + "\n");
@@ -74,6 +81,7 @@ protected:
             }
             peer->waitForBytesWritten(1000);
         }
+        delete peer;
     }
 
 private:
@@ -129,7 +137,8 @@ TEST_F(SocketDriverTest, CommandsEndWithALineFeedAndRepliesAreReadToIt)
     formats::SetDecimalSeparator(',');
     EXPECT_EQ(drv.SendCmd(":TIM:RANG", "", 0.002), kDrvOk);
     EXPECT_EQ(drv.Query(":TIM:RANG?", 80), "0.002");
-    EXPECT_EQ(responder.Received(), QStringList({"*IDN?", ":TIM:RANG 0.002", ":TIM:RANG?"}));
+    EXPECT_EQ(responder.Received(), QStringList({"*IDN?", "*OPT?", ":TIM:RANG 0.002", ":TIM:RANG?"}));
+    EXPECT_FALSE(drv.Spectrum);
 
     drv.ReleaseLink();
     EXPECT_EQ(drv.Transport, nullptr);
