@@ -2,6 +2,7 @@
 // and points selected, buttons pressed, questions answered by the scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -454,7 +455,7 @@ TEST_F(Editor, DeletingEveryTransducerTakesThemOutOfTheMainWindow)
 
 TEST_F(Editor, StoredDatesReadUnderEveryLocaleAndOnlyAnEditedDateIsRewritten)
 {
-    QFile sample(QStringLiteral(W5_DEMO_DATA_DIR "/../AFC.ini"));
+    QFile sample(QDir::cleanPath(QStringLiteral(W5_DEMO_DATA_DIR "/../AFC.ini")));  // the sample the build ships
     ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
     const QByteArray bytes = sample.readAll();
     const struct {
