@@ -1,7 +1,10 @@
 #include "files/PlotPicture.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
+
+#include "platform/SafeWrite.h"
 
 QImage PlotPicture(const QImage& plot, const QString& caption, uint32_t background)
 {
@@ -19,7 +22,13 @@ QImage PlotPicture(const QImage& plot, const QString& caption, uint32_t backgrou
     return picture;
 }
 
+// Encoded in memory first: the encoder's own error path, taken when a write into the file
+// fails half-way, loses its row buffers.
 bool SavePlotPicture(const QString& fileName, const QImage& picture)
 {
-    return !picture.isNull() && picture.save(fileName, "PNG");
+    if (picture.isNull()) return false;
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
+    return WriteWholeFile(fileName, png);
 }

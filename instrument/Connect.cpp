@@ -6,9 +6,19 @@
 #include "instrument/VisaLink.h"
 #include "platform/Cp1251.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kIdSize = 256;
+
+// An identification becomes the window's title: printable text, shorter than the buffer
+// it is read into (a reply that fills it was cut, and is no identification either).
+bool PrintableIdentity(const QString& id)
+{
+    if (id.isEmpty() || id.size() >= kIdSize) return false;
+    return std::all_of(id.begin(), id.end(), [](QChar c) { return c.isPrint(); });
+}
 
 int32_t Fail(TDrvRPU& drv, const QByteArray& why, int32_t code)
 {
@@ -75,6 +85,9 @@ int32_t Identify(TDrvRPU& drv)
                                            : cp1251::FromUnicode(QStringLiteral("Нет ответа от устройства"));
         return Fail(drv, why, drv.Status < -1 ? drv.Status : kDrvReadFailed);
     }
+    if (!PrintableIdentity(id))
+        return Fail(drv, cp1251::FromUnicode(QStringLiteral("Ответ устройства не является идентификацией")),
+                    kDrvReadFailed);
     drv.IdText = id;
     drv.Status = 1;
     return 1;

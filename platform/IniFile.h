@@ -3,7 +3,8 @@
 // Sections and keys compare case-insensitively; blanks around keys and values are
 // trimmed; sections are listed in file order; a new section is appended at the end;
 // every write reaches the file at once. The file is read and written in code page 1251.
-// A missing file reads as empty; a file that cannot be written is simply not changed.
+// A missing file reads as empty. A write replaces the file whole (platform/SafeWrite.h):
+// a file that cannot be written is not changed, and WriteFailed says so.
 //
 // The file is edited line by line: lines that a write does not touch (comments, blank
 // lines, odd text) keep their bytes and line endings; a new file gets CRLF. A new key
@@ -19,6 +20,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TIniFile {
 public:
@@ -37,6 +40,8 @@ public:
 
     QString FileName() const;
     QByteArray Contents() const;
+    // A write since construction did not reach the file (which kept its old bytes).
+    bool WriteFailed() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;
@@ -52,6 +57,17 @@ public:
     QStringList ReadSection(const QString& section) const;  // the keys, in file order
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
+
+    // Many keys at once, for readers of large files: each costs one pass over the lines
+    // it covers, however many keys are asked for. A value is the one ReadString gives
+    // (the first of a repeated key, in the first section of that name); nullopt when the
+    // key is missing.
+    using Values = std::vector<std::optional<QString>>;
+    Values ReadValues(const QString& section, const QStringList& keys) const;
+    // Every section in file order, each name once (its first section), with its values
+    // of `keys`; `visit` returns false to stop the pass there.
+    void ForEachSection(const QStringList& keys,
+                        const std::function<bool(const QString& section, const Values& values)>& visit) const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 

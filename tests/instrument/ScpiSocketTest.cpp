@@ -25,7 +25,7 @@ namespace {
 //   MUTE?   no answer at all
 class Responder : public QThread {
 public:
-    Responder()
+    explicit Responder(QByteArray identity = "W5 SOCKET,SIM-2\n") : identity_(std::move(identity))
     {
         start();
         ready_.acquire();
@@ -68,7 +68,7 @@ protected:
                     QMutexLocker lock(&mutex_);
                     received_ << QString::fromLatin1(line);
                 }
-                if (line == "*IDN?") peer->write("W5 SOCKET,SIM-2\n");
+                if (line == "*IDN?") peer->write(identity_);
                 else if (line == "*OPT?") peer->write("0\n");
                 else if (line.startsWith(":TIM:RANG ")) range = line.mid(10);
                 else if (line == ":TIM:RANG?") peer->write(range + "\n");
@@ -85,6 +85,7 @@ protected:
     }
 
 private:
+    const QByteArray identity_;
     QSemaphore ready_;
     std::atomic<bool> stop_{false};
     std::atomic<quint16> port_{0};
@@ -183,6 +184,26 @@ TEST(SocketInit, NobodyListeningIsDeviceNotFound)
               QString("Устройство не найдено 127.0.0.1:%1\nСоединение отвергнуто").arg(port));
     EXPECT_EQ(drv.Transport, nullptr);
     EXPECT_EQ(drv.SendText("*IDN?"), kDrvNoTransport);
+}
+
+} // namespace
+
+namespace {
+
+// What would become the window's title must be text of bounded length.
+TEST(SocketIdentity, AReplyThatIsNoIdentificationFailsTheConnection)
+{
+    QByteArray noise(3000, '\0');
+    for (int k = 0; k < noise.size(); ++k) noise[k] = char((k * 7919 + 13) % 256 == '\n' ? 1 : (k * 7919 + 13) % 256);
+    for (const QByteArray& reply : {noise + "\n", QByteArray("W5\x01SIM\n"), QByteArray(300, 'x') + "\n"}) {
+        UseFakeVisa noLibrary{"/nonexistent/libvisa.so"};
+        Responder responder(reply);
+        TDrvRPU drv;
+        EXPECT_LT(InstrumentInit(SocketResource(responder.Port()), drv, 300), 0);
+        EXPECT_TRUE(drv.IdText.isEmpty());
+        ASSERT_NE(drv.ErrText, nullptr);
+        EXPECT_TRUE(cp1251::ToUnicode(drv.ErrText).contains(QStringLiteral("идентификац")));
+    }
 }
 
 } // namespace
