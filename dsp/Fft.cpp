@@ -68,8 +68,9 @@ void PointTwiddles(std::vector<TFftStage>& stages, const std::vector<size_t>& of
 }
 
 // From this size up the stages stream a record through the cache often enough that
-// two passes in cache pay for their gathers; measured, below it they do not.
-constexpr int kSplitFromLog2 = 22;
+// two passes in cache pay for their gathers; measured, below it they do not, and at
+// 2^23 points they only draw level.
+constexpr int kSplitFromLog2 = 23;
 
 std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
 {
@@ -143,7 +144,7 @@ const TFftPlan& FftPlanFor(int log2)
 
 const TFftPlan& SplitFftPlanFor(int log2)
 {
-    if (log2 >= kSplitFromLog2) return FftPlanFor(log2);
+    if (log2 < 7 || log2 >= kSplitFromLog2) return FftPlanFor(log2);
     thread_local std::array<std::unique_ptr<TPlanData>, kSplitFromLog2> plans;
     auto& slot = plans[static_cast<size_t>(log2)];
     if (!slot) slot = BuildPlan(log2, true);

@@ -71,6 +71,7 @@ const TFftKernels& BestFftKernels();
 int AvailableFftKernels(const TFftKernels* out[3]);
 // The tables of the complex transform of 2^log2 points (0 <= log2 <= 29), built on first use.
 const TFftPlan& FftPlanFor(int log2);
-// The same, split in two passes whatever the size (7 <= log2 <= 29), so that the split
-// transform can be checked and measured on sizes that do not need it.
+// The same, split in two passes whatever the size from 2^7 up (smaller sizes get the
+// plain plan, Cols = 0), so that the split transform can be checked and measured on
+// sizes that do not need it.
 const TFftPlan& SplitFftPlanFor(int log2);
