@@ -152,6 +152,15 @@ void LayoutChannel(TfrmOsc& f, int i)
     }
 }
 
+// A running pass has rewritten the channel's time record, and its spectrum record when
+// the computer makes the spectrum: their summaries and statistics are stale. An idle
+// pass rewrites nothing, so a loaded record keeps what was worked out of it.
+void MarkRewritten(TfrmOsc& f, int i)
+{
+    MarkChanged(f.SigT[i]);
+    if (f.SpecMode == 2) MarkChanged(f.SigF[i]);
+}
+
 QString Ms(double ms) { return FormatFixed(ms, 9, 0); }
 
 void WriteTimings(TfrmOsc& f, QObject* sender, bool running, double t0, double receive)
@@ -203,10 +212,10 @@ void TfrmOsc::btRunClick(QObject* Sender)
             return;
         }
         LayoutChannel(*this, i);
-        if (running) ProcessChannel(*this, i);
-        // The pass has rewritten the channel's samples: their summaries are stale.
-        MarkChanged(SigT[i]);
-        MarkChanged(SigF[i]);
+        if (running) {
+            ProcessChannel(*this, i);
+            MarkRewritten(*this, i);
+        }
         // The readouts of the "Инфо" tab.
         if (i == SelKan) MarkerReadout(i);
         ChannelReadouts(i);

@@ -1,6 +1,7 @@
 #include "acquisition/MeasureReadout.h"
 
 #include <QLabel>
+#include <QTabWidget>
 
 #include "app/MainWindow.h"
 #include "dsp/Measurements.h"
@@ -29,13 +30,15 @@ QString MeasurementLine(int channel, const TMeasurements& m)
 
 void WriteMeasurements(TfrmOsc& f)
 {
+    // Nobody reads a panel on a tab behind others; showing the tab writes it.
+    if (!f.WaveData || f.pcMain->currentWidget() != f.tsDebug) return;
     QString text = QStringLiteral("ИЗМЕРЕНИЯ:\n");
     if (f.SpecMode == 0) {
         text += kLegend;
         for (int i = 0; i < f.nKan; ++i) {
             const TSignal* sig = f.SigT[i];
             if (!f.KanOn[i] || !sig) continue;
-            text += MeasurementLine(i, Measure(VisibleSamples(*sig), sig->SampleRate)) + "\n";
+            text += MeasurementLine(i, f.WaveData->MeasureVisible(sig)) + "\n";
         }
     }
     f.LbMeas->setText(text);

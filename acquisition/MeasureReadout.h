@@ -13,5 +13,6 @@ struct TMeasurements;
 // order of the panel's legend line; "—" for a value that cannot be measured.
 QString MeasurementLine(int channel, const TMeasurements& m);
 
-// Rewrites the panel: the lines in time mode, the header alone in the spectrum modes.
+// Rewrites the panel: the lines in time mode, the header alone in the spectrum modes;
+// nothing while the "Инфо" tab is not the one shown.
 void WriteMeasurements(TfrmOsc& f);

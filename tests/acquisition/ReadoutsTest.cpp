@@ -34,6 +34,7 @@ protected:
     {
         w->WaveData->SetLength(sig, int32_t(values.size()));
         std::copy(values.begin(), values.end(), sig->Data);
+        MarkChanged(sig);
     }
 
     // Channel 1's computed spectrum, filled by hand: a line at 20.3 bins of 100 Hz,
