@@ -17,6 +17,7 @@
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/RadioGroup.h"
+#include "platform/ReadoutLabel.h"
 #include "platform/StepButton.h"
 
 namespace {
@@ -196,11 +197,9 @@ QGroupBox* FileGroup(TfrmOsc& f, QWidget* page)
 
 QLabel* Readout(const char* name, const QString& text, QWidget* parent)
 {
-    auto* label = Named(new QLabel(text, parent), name);
+    // Numbers and units, rewritten every pass: plain text, selectable to be copied.
+    QLabel* label = Named(new TReadoutLabel(text, parent), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Numbers and units, rewritten every pass: never markup, so not searched for it.
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A tenth smaller than the controls' texts, so that a channel's readout line (three
     // levels with their units) fits half the tab's width.
     QFont font = label->font();

@@ -1,5 +1,5 @@
 // Text signals: a record of 1 048 576 samples written as a ".txt" channel file, against
-// writing the very same bytes with one buffered write. BM_SaveTxt reports its time as a
+// writing the very same bytes with one fwrite into a new file. BM_SaveTxt reports its time as a
 // multiple of that reference in the counter "x_reference"; BM_GeneralText the time of
 // the numbers' texts as a multiple of FloatToStr's in "x_FloatToStr".
 #include <QFile>
@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "bench/Median.h"
@@ -64,11 +65,17 @@ const QByteArray& TextBytes()
     return bytes;
 }
 
+// The reference: the same bytes with one fwrite into a new file, as the save makes one
+// (truncating a file that exists costs a different amount than making one).
 void WriteSameBytes(const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    f.write(TextBytes());
+    const QByteArray name = QFile::encodeName(path);
+    std::remove(name.constData());
+    std::FILE* f = std::fopen(name.constData(), "wb");
+    if (!f) return;
+    const QByteArray& bytes = TextBytes();
+    benchmark::DoNotOptimize(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f));
+    std::fclose(f);
 }
 
 void BM_WriteSameBytes(benchmark::State& state)

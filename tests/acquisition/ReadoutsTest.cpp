@@ -1,6 +1,7 @@
 // The texts of the "Инфо" tab: parameters, statistics and the marker reading.
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -211,10 +212,7 @@ TEST_F(Readouts, APassLeavesUnchangedReadoutsAloneAndNeverRelaysTheTab)
     QLabel* const labels[] = {w->LbStat, w->lbSIG, w->LbIzm, w->LbLink, w->LbMeas};
     ReadoutEvents count;
     w->tsDebug->installEventFilter(&count);
-    for (QLabel* label : labels) {
-        EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
-        label->installEventFilter(&count);
-    }
+    for (QLabel* label : labels) label->installEventFilter(&count);
     for (int pass = 0; pass < 3; ++pass) {
         w->btRunClick(nullptr);  // idle: every text comes out as before
         Settle();
@@ -234,4 +232,27 @@ TEST_F(Readouts, APassLeavesUnchangedReadoutsAloneAndNeverRelaysTheTab)
     w->btRunClick(nullptr);
     Settle();
     EXPECT_GT(count.layouts, 0);
+}
+
+// The readouts are selected and copied with the mouse: selectable while the pointer is
+// over one, and after it leaves for as long as a selection made there lasts; plain (and
+// as cheap as a plain label) otherwise.
+TEST_F(Readouts, AReadoutIsSelectableUnderThePointerAndWhileItHoldsASelection)
+{
+    QLabel* label = w->lbSIG;
+    EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+    const QPointF at(2, 2);
+    QEnterEvent enter(at, at, label->mapToGlobal(at));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(label, &enter);
+    EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+    QCoreApplication::sendEvent(label, &leave);
+    EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+
+    QCoreApplication::sendEvent(label, &enter);
+    label->setSelection(0, 6);
+    ASSERT_EQ(label->selectedText(), "СИГНАЛ");
+    QCoreApplication::sendEvent(label, &leave);
+    EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+    EXPECT_EQ(label->selectedText(), "СИГНАЛ");
 }
