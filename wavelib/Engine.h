@@ -217,6 +217,12 @@ private:
     struct Kept;
     std::unique_ptr<Kept> kept_;  // statistics of unchanged records
     void DrawColumns(TSignal* sig);
+    // A column's smallest and largest sample (one sample alone when the column holds one).
+    struct TColumnExtremes {
+        enum : uint8_t { None, Sample, Range } Kind = None;
+        float Lo = 0, Hi = 0;
+    };
+    std::vector<TColumnExtremes> columns_;  // reused across draws
     void FillTrace(uint32_t colour);
     // What drawing a trace settles first: a scale not yet worked out, the centre row.
     void SettleScale(TSignal* sig);
