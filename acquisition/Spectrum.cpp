@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "acquisition/Processing.h"
+#include "acquisition/SpectrumDbm.h"
 #include "app/MainWindow.h"
-#include "dsp/Dbm.h"
 
 float AfcValue(const std::vector<float>& curve, float f)
 {
@@ -30,13 +30,7 @@ void ComputeSpectrum(TfrmOsc& f, int i)
     if (!fft || !out || fft->Count != f.nFFT || f.nFFT < 2) return;
     const int32_t n = std::clamp(std::min(f.nCopy, f.SigT[i]->Count), 0,
                                  std::max(f.nFFT - f.FFTPad, 0));
-    std::copy_n(f.SigT[i]->Data, n, fft->Data + f.FFTPad);
-    f.WaveData->HannWindow(fft, fft, f.nFFT);
-    f.WaveData->Spectrum(fft, fft, f.nFFTLog2, 0);
-    const int32_t bins = std::min(f.nFFT / 2, out->Count);
-    LevelsDbm(fft->Data, out->Data, bins, f.nFFT);
-    out->XStep = fft->XStep;
-    out->SampleRate = 0;
+    SpectrumDbm(*f.WaveData, *f.SigT[i], n, f.FFTPad, f.nFFTLog2, *fft, *out);
 }
 
 void CorrectChannel(TfrmOsc& f, int i)

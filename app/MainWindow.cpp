@@ -36,6 +36,8 @@ const QString kSaveFilter = QStringLiteral(
     "|Изображение (*.png)|*.png");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
 const QString kSettingsFile = QStringLiteral("OSC.ini");
+// How often the settings on disk are brought up to the window's.
+constexpr int kKeepSettingsMs = 1000;
 
 // Channel 1's record in the display mode that the settings chose, fitted to the plot.
 void ShowFirstChannel(TfrmOsc& f)
@@ -78,10 +80,15 @@ void CreateEngine(TfrmOsc& f)
     f.edScale->move(f.edScale->x() + e.MarginLeft / 2, f.edScale->y());
 }
 
+// The statistics panel, while shown, takes its height (and a gap) from the plot.
+int StatPanelHeight(const TfrmOsc& f) { return f.pnStat->isHidden() ? 0 : f.pnStat->height() + 2; }
+
 void LayOutPlot(TfrmOsc& f, int w, int h)
 {
-    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14);
+    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14 - StatPanelHeight(f));
     f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
+    f.pnStat->setGeometry(f.SB->x(), f.SB->geometry().bottom() + 3, f.Panel1->width(),
+                          f.pnStat->height());
     f.pcDSP->move(f.Panel1->width() + 12, f.pcDSP->y());
     f.pcMain->move(f.pcDSP->x(), f.pcMain->y());
     f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
@@ -194,6 +201,15 @@ void TfrmOsc::FormShow()
     StopEnabledClick(true);
     btConn_EffectStart->SetEnabled(true);
     btConn_EffectStop->SetEnabled(false);
+    auto* keep = new QTimer(this);
+    connect(keep, &QTimer::timeout, this, &TfrmOsc::KeepSettings);
+    keep->start(kKeepSettingsMs);
+    QTimer::singleShot(0, this, &TfrmOsc::ReportModuleProblems);
+}
+
+void TfrmOsc::KeepSettings()
+{
+    if (WaveData) SaveSettingsIfChanged(*this, ExeDir + kSettingsFile, this);
 }
 
 void TfrmOsc::FormResize()
@@ -226,5 +242,6 @@ void TfrmOsc::FormDestroy()
     SigFFT = nullptr;
     if (WaveData) WaveData->HannWindow(nullptr, nullptr, 0);  // the window table goes too
     WaveData.reset();
+    // At shutdown a failure shows nothing: the old file stays whole.
     SaveSettings(*this, ExeDir + kSettingsFile, this);
 }

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QPainter>
 
+#include "platform/SafeWrite.h"
+
 QImage PlotPicture(const QImage& plot, const QString& caption, uint32_t background)
 {
     QImage picture(plot.width(), plot.height() + kPictureMargin, QImage::Format_ARGB32);
@@ -21,5 +23,7 @@ QImage PlotPicture(const QImage& plot, const QString& caption, uint32_t backgrou
 
 bool SavePlotPicture(const QString& fileName, const QImage& picture)
 {
-    return !picture.isNull() && picture.save(fileName, "PNG");
+    if (picture.isNull()) return false;
+    TSafeFile file(fileName);
+    return file.Open() && picture.save(&file, "PNG") && file.Commit();
 }

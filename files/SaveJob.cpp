@@ -10,6 +10,7 @@
 #include "app/Settings.h"
 #include "files/JobSteps.h"
 #include "files/PlotPicture.h"
+#include "files/SetFiles.h"
 #include "files/TextSignal.h"
 #include "files/Workers.h"
 #include "platform/Dialogs.h"
@@ -29,13 +30,8 @@ struct TSaveJob {
     bool onlySelected = false;
     std::array<uint8_t, kMaxKan> kanOn{};
     QStringList unwritten;  // files the job could not write
+    TFileKind kind = TFileKind::Text;
 };
-
-// A file the job was to write and that is not there afterwards.
-void CheckWritten(TSaveJob& job, const QString& fileName)
-{
-    if (!QFileInfo(fileName).isFile()) job.unwritten << fileName;
-}
 
 // A save that wrote nothing must not look like one that succeeded.
 void ReportUnwritten(const TSaveJob& job)
@@ -64,14 +60,21 @@ void RestoreChannels(TSaveJob& job)
     Synchronize([&] { std::copy(job.kanOn.begin(), job.kanOn.end(), job.f.KanOn); });
 }
 
-void SaveSettingsFile(TSaveJob& job)
+void SettingsCaption(TSaveJob& job, int steps)
 {
     SetCaption(job.f, QStringLiteral("Настройки. Запись в файл..."));
-    ResetProgress(job.f, job.ext == kSigsExt ? 4 : 3, true);
+    ResetProgress(job.f, steps, true);
     ProgressStep(job.f);
-    Synchronize([&] { SaveSettings(job.f, job.path, &job.f); });
-    CheckWritten(job, job.path);
+}
+
+void SaveParameterFile(TSaveJob& job)
+{
+    SettingsCaption(job, 3);
+    bool saved = false;
+    Synchronize([&] { saved = SaveSettings(job.f, job.path, &job.f); });
+    if (!saved) job.unwritten << job.path;
     ProgressStep(job.f);
+    ProgressToMaximum(job.f, true);
 }
 
 // The channel's record to save, or null when the channel is off.
@@ -84,13 +87,14 @@ TSignal* ChannelRecord(TfrmOsc& f, int i, bool spectrum)
     return sig;
 }
 
-// A record without a sampling rate is written with the window's one, and with the
-// spectrum record's rate (after that assignment) as its origin. The record on screen
-// keeps its own axis: only the file gets the substitutes.
+// A spectrum goes to the file as one, with its bin spacing. Another record without a
+// sampling rate is written with the window's one, and with the spectrum record's rate
+// (after that assignment) as its origin. The record on screen keeps its own axis: only
+// the file gets the substitutes.
 TSignal AxisForFile(TfrmOsc& f, int i, const TSignal& sig)
 {
     TSignal out = sig;
-    if (out.SampleRate != 0) return out;
+    if (out.SampleRate != 0 || out.XStep != 0) return out;
     Synchronize([&] {
         out.SampleRate = static_cast<float>(f.Fs);
         out.XOrigin = f.SigF[i] == &sig ? out.SampleRate : f.SigF[i]->SampleRate;
@@ -98,21 +102,30 @@ TSignal AxisForFile(TfrmOsc& f, int i, const TSignal& sig)
     return out;
 }
 
-void SaveSignalFiles(TSaveJob& job)
+// The channel files first, then the main file, which makes them the set (files/SetFiles.h).
+void SaveSignalSet(TSaveJob& job)
 {
     TfrmOsc& f = job.f;
+    SettingsCaption(job, 4);
     int mode = 0;
     Synchronize([&] { mode = f.SpecMode; });
-    for (int i = 0; i < f.nKan; ++i) {
+    std::vector<TSignal> records;
+    records.reserve(size_t(f.nKan));
+    std::vector<TSetChannel> channels;
+    for (int i = 0; i < f.nKan; ++i)
+        if (TSignal* sig = ChannelRecord(f, i, mode == 2)) {
+            records.push_back(AxisForFile(f, i, *sig));
+            channels.push_back({i, TCompSignal{&records.back(), nullptr}});
+        }
+    auto settings = [&](TIniFile& ini) {
+        Synchronize([&] { WriteSettings(f, ini, &f); });
+        return true;
+    };
+    auto before = [&](int i) {
         ProgressStep(f);
-        TSignal* sig = ChannelRecord(f, i, mode == 2);
-        if (!sig) continue;
         SetCaption(f, ChannelCaption(i, false));
-        TSignal record = AxisForFile(f, i, *sig);
-        const TCompSignal comp{&record, nullptr};
-        const QString name = ChannelFileName(job.path, i, job.ext);
-        if (WriteSig(*f.WaveData, name, comp) != 0) job.unwritten << name;
-    }
+    };
+    job.unwritten << SaveSet(*f.WaveData, job.path, job.ext, channels, settings, before);
 }
 
 void SaveTextFiles(TSaveJob& job)
@@ -137,8 +150,7 @@ void SaveTextFiles(TSaveJob& job)
             shown.restart();
         };
         const QString name = ChannelFileName(job.path, i, job.ext);
-        WriteTextSignal(name, TextSectionName(i, *sig, sweep), *sig, progress);
-        CheckWritten(job, name);
+        if (!WriteTextSignal(name, TextSectionName(i, *sig, sweep), *sig, progress)) job.unwritten << name;
     }
 }
 
@@ -162,23 +174,22 @@ void SavePicture(TSaveJob& job)
 
 void SaveByKind(TSaveJob& job)
 {
-    if (job.ext == kSigsExt || job.ext == kPrmsExt) SaveSettingsFile(job);
-    if (job.ext == kPrmsExt)
-        ProgressToMaximum(job.f, true);
-    else if (job.ext == kSigsExt)
-        SaveSignalFiles(job);
-    else if (job.ext == kPngExt)
-        SavePicture(job);
-    else
-        SaveTextFiles(job);
+    switch (job.kind) {
+    case TFileKind::Parameters: SaveParameterFile(job); break;
+    case TFileKind::Set: SaveSignalSet(job); break;
+    case TFileKind::Picture: SavePicture(job); break;
+    case TFileKind::Text: SaveTextFiles(job); break;
+    }
 }
 
 } // namespace
 
 void RunSaveJob(TfrmOsc& f)
 {
-    TSaveJob job{f, BeginJob(f, f.dlgSD), QString(), false, {}, {}};
+    std::optional<TEnabledFlags> found;  // a save gives the controls back as they were
+    TSaveJob job{f, BeginJob(f, f.dlgSD, &found), QString(), false, {}, {}};
     job.ext = ExtensionOf(job.path);
+    job.kind = FileKindOf(job.path);
     KeepSelectedChannel(job);
     try {
         SaveByKind(job);
@@ -186,6 +197,6 @@ void RunSaveJob(TfrmOsc& f)
         // the window comes back to its idle state whatever failed
     }
     RestoreChannels(job);
-    EndJob(f, false);
+    EndJob(f, false, found ? &*found : nullptr);
     ReportUnwritten(job);
 }

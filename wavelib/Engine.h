@@ -78,6 +78,7 @@ struct TSignal {
     QString EdIzm;              // unit of the values, written as cp1251 in files
     uint32_t Color = 0;         // ARGB; kPenColour selects PenColor; 0 draws nothing visible
     uint64_t Generation = 0;    // bumped by every writer of Data: summaries of it go stale
+    int32_t ZeroTail = 0;       // last samples that a cut-short file did not hold (zeros)
 };
 
 // Every code that writes a record's samples says so, so that the engine's min/max
@@ -164,6 +165,10 @@ public:
     bool onWheelZoom(TSignal* sig, int X, int notches, QScrollBar* scrollBar);
     // Scrolls by a tenth of the view per notch (> 0 towards the start); false at the end.
     bool onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar);
+    // A view given whole (a view taken back, the whole record): `first` is kept inside the
+    // record at `scale` samples per column; false when the view was that already or the
+    // scale is no positive number.
+    bool SetView(TSignal* sig, int32_t first, float scale, QScrollBar* scrollBar);
 
     // ---- spectrum transform and window of records (Transform.cpp; the arithmetic in dsp/)
     // The N = 2^m magnitudes of src's samples from offset (N from src's Count when m < 2)
