@@ -49,25 +49,25 @@ void AddStageTwiddles(std::vector<float>& tw, int n, int s, int radix)
 
 // Radix 8 saves passes over the data, but its sixteen streams per butterfly stall once
 // the runs grow long; measured here it pays for strides 16 to 512 only. The first two
-// steps' runs are too short for it, except in short transforms, whose data stay in the
-// first-level cache and whose time goes into the passes themselves. A radix-2 step ends
-// an odd power of two.
+// steps' runs are too short for it. Transforms held in cache take it throughout: short
+// ones, whose data stay in the first-level cache and whose time goes into the passes
+// themselves, and the two passes of a split transform. A radix-2 step ends an odd
+// power of two.
 constexpr int kRadix8FromStartUpTo = 512;
 
-int RadixOf(int n, int s, bool shortTransform)
+int RadixOf(int n, int s, bool inCache)
 {
-    if (n >= 8 && (shortTransform || (s >= 16 && s < 1024))) return 8;
+    if (n >= 8 && (inCache || (s >= 16 && s < 1024))) return 8;
     return n >= 4 ? 4 : 2;
 }
 
 // The stages of the transforms of n points, s of them interleaved point by point, and
 // where each stage's twiddles start in the table (pointed to once it stops growing).
 void AddStages(std::vector<TFftStage>& stages, std::vector<size_t>& offsets,
-               std::vector<float>& tw, int n, int s)
+               std::vector<float>& tw, int n, int s, bool inCache)
 {
-    const bool shortTransform = n * s <= kRadix8FromStartUpTo;
     while (n > 1) {
-        const int radix = RadixOf(n, s, shortTransform);
+        const int radix = RadixOf(n, s, inCache);
         stages.push_back({n, s, radix, nullptr});
         offsets.push_back(tw.size());
         if (radix > 2) AddStageTwiddles(tw, n, s, radix);
@@ -93,12 +93,12 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
     auto d = std::make_unique<TPlanData>();
     const int size = 1 << log2;
     std::vector<size_t> at, colAt, rowAt;
-    AddStages(d->Stages, at, d->Twiddles, size, 1);
+    AddStages(d->Stages, at, d->Twiddles, size, 1, size <= kRadix8FromStartUpTo);
     int64_t scratch = 4 * (int64_t{size} + kFftPad);
     if (split) {
         const int rows = 1 << (log2 - log2 / 2), cols = 1 << (log2 / 2);
-        AddStages(d->ColStages, colAt, d->Twiddles, rows, kFftColBlock);
-        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock);
+        AddStages(d->ColStages, colAt, d->Twiddles, rows, kFftColBlock, true);
+        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock, true);
         d->Step.resize(2 * size_t(cols));
         for (int j = 0; j < cols; ++j) {
             d->Step[2 * size_t(j)] = std::cos(2 * std::numbers::pi * j / size);
