@@ -10,11 +10,14 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 
+#include "app/FormParts.h"
 #include "app/ProgramDir.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
@@ -78,12 +81,22 @@ void CreateEngine(TfrmOsc& f)
     f.edScale->move(f.edScale->x() + e.MarginLeft / 2, f.edScale->y());
 }
 
+// The width the right-hand column takes: all of it, with a scroll bar when it is taller
+// than the window; in a window too narrow for the column and the plot's least width,
+// what the plot leaves, but never less than half the window.
+int ColumnWidth(const TfrmOsc& f, int w, int h)
+{
+    const QSize column = f.scRight->widget()->size();
+    const int bar = h < column.height() ? f.scRight->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    return std::min(column.width() + bar, std::max(w - 12 - (kPlotMinW + 2), w / 2));
+}
+
 void LayOutPlot(TfrmOsc& f, int w, int h)
 {
-    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14);
+    const int columnW = ColumnWidth(f, w, h);
+    f.Panel1->resize(w - columnW - 12, h - f.SB->height() - 2 - 14);
     f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
-    f.pcDSP->move(f.Panel1->width() + 12, f.pcDSP->y());
-    f.pcMain->move(f.pcDSP->x(), f.pcMain->y());
+    f.scRight->setGeometry(f.Panel1->width() + 12, 0, columnW, h);
     f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
     f.Im->SetBitmapSize(f.Im->width(), f.Im->height());
     const int shift = f.WaveData ? f.WaveData->MarginLeft / 2 : 0;

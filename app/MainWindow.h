@@ -25,6 +25,7 @@ class QLabel;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
@@ -56,6 +57,10 @@ public:
     TLine* LineTrigA = nullptr;
     QLineEdit* edScale = nullptr;
     QScrollBar* SB = nullptr;
+
+    // ---- the right-hand column: the tabs and the channel group, scrolled when the
+    // window is smaller than they are
+    QScrollArea* scRight = nullptr;
 
     // ---- the tabs
     QTabWidget* pcMain = nullptr;
