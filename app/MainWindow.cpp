@@ -36,7 +36,7 @@ namespace {
 
 const QString kSaveFilter = QStringLiteral(
     "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms"
-    "|Изображение (*.png)|*.png");
+    "|Изображение (*.png)|*.png|Таблица CSV (*.csv)|*.csv");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
 const QString kSettingsFile = QStringLiteral("OSC.ini");
 

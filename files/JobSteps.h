@@ -11,6 +11,7 @@ class TFileDialog;
 inline const QString kSigsExt = QStringLiteral(".sigs");
 inline const QString kPrmsExt = QStringLiteral(".prms");
 inline const QString kPngExt = QStringLiteral(".png");
+inline const QString kCsvExt = QStringLiteral(".csv");
 
 // ".sigs" for "a.sigs", as written: the jobs compare it case-sensitively.
 QString ExtensionOf(const QString& path);

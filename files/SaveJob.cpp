@@ -1,5 +1,5 @@
 // The save job: settings into a parameter file or a set's main file, the channel
-// records into signal files or text signals, or the plot into a picture.
+// records into signal files, text signals or a table, or the plot into a picture.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
@@ -8,6 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "files/CsvTable.h"
 #include "files/JobSteps.h"
 #include "files/PlotPicture.h"
 #include "files/TextSignal.h"
@@ -142,6 +143,27 @@ void SaveTextFiles(TSaveJob& job)
     }
 }
 
+// One table of every enabled channel, in the records that a text signal would hold.
+void SaveCsvTable(TSaveJob& job)
+{
+    TfrmOsc& f = job.f;
+    std::vector<TCsvChannel> channels;
+    Synchronize([&] {
+        for (int i = 0; i < f.nKan; ++i)
+            if (f.KanOn[i]) channels.push_back({i, f.SpecMode != 0 ? f.SigF[i] : f.SigT[i]});
+    });
+    SetCaption(f, QStringLiteral("Таблица. Запись в файл..."));
+    ResetProgress(f, 100, true);
+    QElapsedTimer shown;
+    shown.start();
+    auto progress = [&](int percent) {
+        if (shown.elapsed() < kRepaintMs && percent != 100) return;
+        SetProgress(f, percent);
+        shown.restart();
+    };
+    if (!WriteCsvTable(job.path, channels, progress)) job.unwritten << job.path;
+}
+
 void SavePicture(TSaveJob& job)
 {
     TfrmOsc& f = job.f;
@@ -169,6 +191,8 @@ void SaveByKind(TSaveJob& job)
         SaveSignalFiles(job);
     else if (job.ext == kPngExt)
         SavePicture(job);
+    else if (job.ext == kCsvExt)
+        SaveCsvTable(job);
     else
         SaveTextFiles(job);
 }
