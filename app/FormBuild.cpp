@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -305,4 +306,8 @@ void TfrmOsc::ConnectHandlers()
     // file buttons
     connect(btSaveSig, &QPushButton::clicked, this, [this] { btSaveSigClick(btSaveSig); });
     connect(btOpenSig, &QPushButton::clicked, this, [this] { btOpenSigClick(btOpenSig); });
+    connect(mnRecent, &QMenu::aboutToShow, this, [this] { mnRecentPopup(); });
+    connect(btOpenSig, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!RecentFiles.isEmpty()) mnRecent->popup(btOpenSig->mapToGlobal(at));
+    });
 }

@@ -16,12 +16,14 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
+#include <QToolButton>
 
 #include "app/FormParts.h"
 #include "app/ProgramDir.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "controls/Ladders.h"
+#include "files/RecentFiles.h"
 #include "files/Workers.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
@@ -193,7 +195,9 @@ void TfrmOsc::FormShow()
     btAddLine->hide();
     Button1->hide();
     btLoadACHClick();
-    LoadSettings(*this, ExeDir + kSettingsFile, this, true);
+    LoadSettings(*this, ConfigDir + kSettingsFile, this, true);
+    RecentFiles = ReadRecentFiles(ConfigDir + kSettingsFile);
+    btRecent->setEnabled(!RecentFiles.isEmpty());
     CreateEngine(*this);
     for (int i = 0; i < kMaxKan; ++i) KanOn[i] = swKan[i]->isChecked() ? 1 : 0;
     Fs = 1000 / SweepSeconds(edTime->text());
@@ -239,5 +243,6 @@ void TfrmOsc::FormDestroy()
     SigFFT = nullptr;
     if (WaveData) WaveData->HannWindow(nullptr, nullptr, 0);  // the window table goes too
     WaveData.reset();
-    SaveSettings(*this, ExeDir + kSettingsFile, this);
+    SaveSettings(*this, ConfigDir + kSettingsFile, this);
+    WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
 }

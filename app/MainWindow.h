@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -23,12 +24,14 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TComboBox;
 class TGlowEffect;
@@ -112,6 +115,8 @@ public:
     QGroupBox* GroupBox1 = nullptr;  // "Файл"
     QPushButton* btOpenSig = nullptr;
     QPushButton* btSaveSig = nullptr;
+    QToolButton* btRecent = nullptr;    // "Недавние": the files opened or saved last
+    QMenu* mnRecent = nullptr;          // its menu, also the context menu of btOpenSig
     QProgressBar* pbSL = nullptr;
 
     // "АЧХ": transducers of the channels
@@ -260,7 +265,14 @@ public:
     // ---- the file buttons and their workers (files/)
     void btSaveSigClick(QObject* Sender);
     void btOpenSigClick(QObject* Sender);
+    // The load of the file in dlgOD.FileName, as a confirmed open dialog starts it.
+    void StartLoad();
     void StopFileWorkers();
+    // ---- the recent files (files/RecentFiles.cpp)
+    QStringList RecentFiles;
+    void RememberFile(const QString& path);
+    void mnRecentPopup();
+    void OpenRecentFile(const QString& path);
     std::unique_ptr<TthSave> thSave;
     std::unique_ptr<TthOpen> thOpen;
 

@@ -198,7 +198,10 @@ void LoadByKind(TLoadJob& job)
         ReportNoSettings(job.path);
         return;
     }
-    Synchronize([&] { job.f.FileInit(job.path); });
+    Synchronize([&] {
+        job.f.FileInit(job.path);
+        job.f.RememberFile(job.path);
+    });
     LoadSettingsPart(job, bytes);
     if (job.ext == kPrmsExt) {
         Synchronize([&] { SettleSampleRate(job.f); });

@@ -210,6 +210,8 @@ void RunSaveJob(TfrmOsc& f)
         // the window comes back to its idle state whatever failed
     }
     RestoreChannels(job);
+    if ((job.ext == kSigsExt || job.ext == kPrmsExt) && job.unwritten.isEmpty())
+        Synchronize([&] { f.RememberFile(job.path); });
     EndJob(f, false);
     ReportUnwritten(job);
 }
