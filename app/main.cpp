@@ -4,8 +4,10 @@
 #include <QStandardPaths>
 
 #include "app/Application.h"
+#include "app/MainWindow.h"
 #include "app/ProgramDir.h"
 #include "app/Splash.h"
+#include "platform/Termination.h"
 
 int main(int argc, char** argv)
 {
@@ -13,6 +15,13 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("w5"));
     SetProgramDir(QCoreApplication::applicationDirPath(),
                   QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+    // Asked to end by the session: as if the user closed the window, or the splash.
+    OnTermination(&app, [] {
+        if (frmOsc)
+            frmOsc->close();
+        else
+            QCoreApplication::quit();
+    });
     return app.Run([] {
         FormZ = new TFormZ();
         FormZ->show();
