@@ -2,8 +2,8 @@
 
 #include <QLabel>
 
-#include "acquisition/Measurements.h"
 #include "app/MainWindow.h"
+#include "dsp/Measurements.h"
 #include "wavelib/Engine.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/MainWindow.h"
+#include "dsp/PeakInterp.h"
 #include "platform/Formats.h"
 #include "platform/Line.h"
 #include "platform/SatInt.h"

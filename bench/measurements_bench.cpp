@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "bench/Median.h"
-#include "acquisition/Measurements.h"
+#include "dsp/ColumnScan.h"
+#include "dsp/Measurements.h"
 #include "wavelib/Engine.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/Median.h"
+#include "dsp/ColumnScan.h"
 #include "platform/Image.h"
 #include "wavelib/Engine.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 
 #include "platform/Formats.h"
-#include "wavelib/PixelFill.h"
-#include "wavelib/SceneJournal.h"
-#include "wavelib/TextStamp.h"
+#include "raster/PixelFill.h"
+#include "raster/SceneJournal.h"
+#include "raster/TextStamp.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 
 #include "platform/Image.h"
-#include "wavelib/ColumnFill.h"
-#include "wavelib/MinMaxPyramid.h"
-#include "wavelib/PixelFill.h"
-#include "wavelib/SceneJournal.h"
+#include "raster/ColumnFill.h"
+#include "raster/PixelFill.h"
+#include "raster/SceneJournal.h"
+#include "wavelib/Summaries.h"
 
 float NiceCeil(float x)
 {

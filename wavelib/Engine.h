@@ -3,9 +3,9 @@
 // The display engine: signal records, their drawing into the plot image, scales,
 // marker placement, horizontal zoom and scroll, and the signal file.
 //
-// May include: the standard library, Qt Core/Gui/Widgets, platform/. Nothing of the
-// main window: the engine knows the plot only through the image, line, label and
-// scroll-bar controls it is given.
+// May include: the standard library, Qt Core/Gui/Widgets, platform/, raster/ (the pixel
+// writing) and dsp/ (the signal processing). Nothing of the main window: the engine knows
+// the plot only through the image, line, label and scroll-bar controls it is given.
 #pragma once
 
 #include <QString>
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "platform/SatInt.h"
@@ -89,6 +90,9 @@ inline void MarkChanged(TSignal* sig)
 inline int32_t PlotWidth(const TSignal& sig) { return sig.Rect.Right - sig.Rect.Left; }
 inline int32_t PlotHeight(const TSignal& sig) { return sig.Rect.Bottom - sig.Rect.Top; }
 
+// The samples the record's plot shows: from FirstSample over the plot's width.
+std::span<const float> VisibleSamples(const TSignal& sig);
+
 // A pair of records filled from one signal file; both belong to the engine.
 struct TCompSignal {
     TSignal* Re = nullptr;
@@ -155,7 +159,7 @@ public:
     // Scrolls by a tenth of the view per notch (> 0 towards the start); false at the end.
     bool onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar);
 
-    // ---- spectrum transform and window (Fft.cpp, Window.cpp)
+    // ---- spectrum transform and window of records (Transform.cpp; the arithmetic in dsp/)
     // The N = 2^m magnitudes of src's samples from offset (N from src's Count when m < 2)
     // into dst, which becomes a spectrum of XStep = rate / N; returns N / 2, 0 when refused.
     int32_t Spectrum(TSignal* dst, TSignal* src, int m, int32_t offset);
@@ -206,8 +210,6 @@ private:
     const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
     void DrawColumns(TSignal* sig);
     void FillTrace(uint32_t colour);
-    // Draws the scene's steps, changing only the pixels inside `within` (SceneRender.cpp).
-    void RenderScene(QPainter& p, const TSceneJournal& journal, const QRect& within);
     // What drawing a trace settles first: a scale not yet worked out, the centre row.
     void SettleScale(TSignal* sig);
     std::unique_ptr<TTextStamps> stamps_;  // the scale labels' finished pixels
@@ -261,8 +263,6 @@ inline int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top
 {
     return std::clamp(Trunc32(double(zeroRow) - double(value) / double(scaleY)), top, bottom);
 }
-// Smallest and largest of data[0..n-1], NaN ignored; +inf / -inf for an empty or all-NaN run.
-void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi);
 
 // The horizontal ruler's layout for a record with an x axis: the unit, its multiplier,
 // the tick in that unit and the pixel offset / first value of the tick grid.
@@ -292,18 +292,6 @@ QString FormatSig(double x, int digits, bool trim);
 QString FormatWithPrefix(double x, int digits, bool trim);
 double PixelToX(const TSignal* sig, int px);
 int32_t XToPixel(const TSignal* sig, double x);
-
-// ---- refinement of a spectral line between bins (PeakInterp.cpp)
-// Magnitude response of the rectangular and the Hann window at x bins from a sinusoid.
-double KernelRect(double x);
-double KernelHann(double x);
-// The true amplitude of the line whose highest bin is p[0], from p[-k] and p[+k];
-// `linear` false: values in dB. delta: the line's offset in bins (towards p[+k] when
-// positive); err: how far the weaker neighbour is from a clean sinusoid's level.
-float PeakInterp(const float* p, int k, bool linear, bool hann, double& delta, float& err);
-// ---- the in-place complex FFT of 2^m points, natural order, no scaling (Fft.cpp):
-// sign -1 the forward transform, +1 the one with the positive exponent.
-void FFT(int m, float* re, float* im, int sign);
 
 // ---- signal file (SigFile.cpp): 0 on success, -2 on failure.
 int ReadSig(TWaveData& engine, const QString& fileName, TCompSignal& comp);

@@ -8,11 +8,12 @@
 #include <new>
 
 #include "platform/Image.h"
-#include "wavelib/LabelFont.h"
-#include "wavelib/ColumnFill.h"
-#include "wavelib/MinMaxPyramid.h"
-#include "wavelib/SceneJournal.h"
-#include "wavelib/TextStamp.h"
+#include "raster/ColumnFill.h"
+#include "raster/LabelFont.h"
+#include "raster/SceneJournal.h"
+#include "raster/SceneRender.h"
+#include "raster/TextStamp.h"
+#include "wavelib/Summaries.h"
 
 struct TWaveData::Scene {
     QPainter painter;
@@ -177,7 +178,7 @@ void TWaveData::ShowScene()
     }
     const bool same = s.shownImage == Img && s.shownKey == s.foundKey;
     s.lastChanged = s.journal.Changed(same ? &s.shown : nullptr, Canv->rect());
-    RenderScene(s.painter, s.journal, s.lastChanged);
+    RenderScene(s.painter, *Canv, *stamps_, s.journal, s.lastChanged);
     s.painter.end();
     std::swap(s.shown, s.journal);
     s.journal.Clear();
@@ -187,3 +188,13 @@ void TWaveData::ShowScene()
 }
 
 QRect TWaveData::LastChanged() const { return scene_->lastChanged; }
+
+std::span<const float> VisibleSamples(const TSignal& sig)
+{
+    if (!sig.Data || sig.Count <= 0) return {};
+    const int64_t first = std::clamp<int64_t>(sig.FirstSample, 0, sig.Count);
+    const double wanted = double(PlotWidth(sig)) * double(sig.ScaleX);
+    int64_t n = int64_t(sig.Count) - first;
+    if (std::isfinite(wanted) && wanted > 0 && wanted < double(n)) n = int64_t(std::ceil(wanted));
+    return {sig.Data + first, size_t(n)};
+}

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "acquisition/MeasureReadout.h"
-#include "acquisition/Measurements.h"
+#include "dsp/Measurements.h"
 #include "instrument/DemoTones.h"
 #include "platform/ComboBox.h"
 #include "platform/StepButton.h"

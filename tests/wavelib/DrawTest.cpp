@@ -5,6 +5,7 @@
 #include <limits>
 #include <vector>
 
+#include "dsp/ColumnScan.h"
 #include "tests/wavelib/PlotFixture.h"
 
 namespace {

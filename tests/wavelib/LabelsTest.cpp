@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "raster/LabelFont.h"
 #include "tests/wavelib/PlotFixture.h"
-#include "wavelib/LabelFont.h"
 
 namespace {
 

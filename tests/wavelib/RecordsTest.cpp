@@ -1,6 +1,8 @@
 // Records: creation, resizing and the min/max and mean statistics.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "wavelib/Engine.h"
 
 TEST(Records, NewRecordDefaultsAndList)
@@ -85,4 +87,28 @@ TEST(Records, CalcMeanOfRange)
     std::copy(v, v + 4, s->Data);
     EXPECT_FLOAT_EQ(w.CalcMean(s, 0, 3), 2.0f);
     EXPECT_FLOAT_EQ(s->Mean, 2.0f);
+}
+
+TEST(Records, TheViewIsWhatThePlotShows)
+{
+    TSignal sig;
+    std::vector<float> data(1000, 0.0f);
+    sig.Data = data.data();
+    sig.Count = 1000;
+    sig.Rect = {0, 0, 200, 100};
+    const struct {
+        int first;
+        float scaleX;
+        size_t offset, size;
+    } cases[] = {
+        {0, 5, 0, 1000}, {100, 2, 100, 400}, {900, 2, 900, 100}, {0, 1e9f, 0, 1000},
+        {-5, 1, 0, 200}, {2000, 1, 1000, 0}, {10, 0.5f, 10, 100},
+    };
+    for (const auto& c : cases) {
+        sig.FirstSample = c.first;
+        sig.ScaleX = c.scaleX;
+        const auto view = VisibleSamples(sig);
+        EXPECT_EQ(size_t(view.data() - data.data()), c.offset) << c.first << " " << c.scaleX;
+        EXPECT_EQ(view.size(), c.size) << c.first << " " << c.scaleX;
+    }
 }

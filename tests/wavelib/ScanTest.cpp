@@ -9,10 +9,10 @@
 #include <random>
 #include <vector>
 
-#include "wavelib/ColumnScan.h"
+#include "dsp/ColumnScan.h"
+#include "dsp/MinMaxPyramid.h"
+#include "raster/PixelFill.h"
 #include "wavelib/Engine.h"
-#include "wavelib/MinMaxPyramid.h"
-#include "wavelib/PixelFill.h"
 
 namespace {
 

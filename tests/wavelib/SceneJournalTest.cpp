@@ -10,9 +10,9 @@
 #include <iterator>
 
 #include "platform/Image.h"
+#include "raster/LabelFont.h"
+#include "raster/SceneJournal.h"
 #include "wavelib/Engine.h"
-#include "wavelib/LabelFont.h"
-#include "wavelib/SceneJournal.h"
 
 namespace {
 

@@ -1,0 +1,306 @@
+#include "dsp/MeasureCrossings.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "dsp/ColumnScan.h"
+#include "dsp/MeasureBands.h"
+
+namespace {
+
+enum Level { kRef10, kHystLow, kMid, kHystHigh, kRef90, kLevels };
+static_assert(kLevels == kBandLevels);
+enum class State { Unknown, Low, High };
+
+class Scanner {
+public:
+    Scanner(double low, double high)
+    {
+        const double a = high - low;
+        level_ = {low + 0.1 * a, low + 0.4 * a, low + 0.5 * a, low + 0.6 * a, low + 0.9 * a};
+    }
+
+    bool HasPrevious() const { return havePrev_; }
+    float Previous() const { return prev_; }
+    const std::array<double, kLevels>& Levels() const { return level_; }
+
+    void SkipTo(double index, float value)
+    {
+        prevIndex_ = index;
+        prev_ = value;
+        prevZone_ = kZoneUnknown;  // worked out when a sample needs it
+    }
+
+    void Sample(double i, float v)
+    {
+        if (!havePrev_) {
+            havePrev_ = true;
+            state_ = v >= level_[kHystHigh] ? State::High : v < level_[kHystLow] ? State::Low : State::Unknown;
+            SkipTo(i, v);
+            return;
+        }
+        // Most samples stay between the same two levels: nothing to do but move on.
+        const int zone = Zone(v);
+        if (prevZone_ == kZoneUnknown) prevZone_ = Zone(prev_);
+        if (zone == prevZone_) {
+            prevIndex_ = i;
+            prev_ = v;
+            return;
+        }
+        for (int k = 0; k < kLevels; ++k)
+            if ((prev_ < level_[k]) != (v < level_[k])) Crossed(k, i, v);
+        Transition(v);
+        SkipTo(i, v);
+        prevZone_ = zone;
+    }
+
+    // A block of kMeasureBlock finite samples from `begin`, given for each level the bits
+    // of the samples at or above it: the same as Sample on each sample in turn. Between
+    // two samples that change the state or complete a pending edge, a crossing only
+    // overwrites the latest one of its level, so only the last of each is worked out.
+    void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& above)
+    {
+        std::array<uint64_t, kLevels> up{}, down{};
+        unsigned crossed = 0;  // of the levels whose latest crossing is read
+        for (int k = 0; k < kLevels; ++k) {
+            const uint64_t before = above[size_t(k)] << 1 | uint64_t(prev_ >= level_[size_t(k)]);
+            up[size_t(k)] = above[size_t(k)] & ~before;
+            down[size_t(k)] = ~above[size_t(k)] & before;
+            if ((k == kRef10 || k == kMid || k == kRef90) && (up[size_t(k)] | down[size_t(k)]) != 0) crossed |= 1u << k;
+        }
+        for (int from = 0; from < kMeasureBlock;) {
+            const uint64_t rest = ~uint64_t(0) << from;
+            const uint64_t events = Events(up, down) & rest;
+            const int to = events ? __builtin_ctzll(events) : kMeasureBlock;
+            const uint64_t between = to == kMeasureBlock ? rest : rest & ((uint64_t(1) << to) - 1);
+            for (unsigned m = crossed; m != 0; m &= m - 1) {
+                const size_t k = size_t(__builtin_ctz(m));
+                Latest(up[k] & between, begin, x, up_[k]);
+                Latest(down[k] & between, begin, x, down_[k]);
+            }
+            if (to == kMeasureBlock) break;
+            Event(begin, x, to, up, down);
+            from = to + 1;
+        }
+        SkipTo(double(begin + kMeasureBlock - 1), x[kMeasureBlock - 1]);
+    }
+
+    const TCrossings& Result() const { return c_; }
+
+private:
+    // Sample on block sample `to`, which crosses the levels its bits of up and down say.
+    void Event(size_t begin, const float* x, int to, const std::array<uint64_t, kLevels>& up,
+               const std::array<uint64_t, kLevels>& down)
+    {
+        const double i = double(begin + size_t(to));
+        if (to > 0) {
+            prevIndex_ = double(begin + size_t(to) - 1);
+            prev_ = x[to - 1];
+        }
+        const float v = x[to];
+        const uint64_t bit = uint64_t(1) << to;
+        for (int k = 0; k < kLevels; ++k)
+            if (((up[size_t(k)] | down[size_t(k)]) & bit) != 0) Crossed(k, i, v);
+        Transition(v);
+        SkipTo(i, v);
+    }
+
+    void Transition(float v)
+    {
+        if (state_ != State::High && v >= level_[kHystHigh]) {
+            if (state_ == State::Low) Rising();
+            state_ = State::High;
+        } else if (state_ != State::Low && v < level_[kHystLow]) {
+            if (state_ == State::High) Falling();
+            state_ = State::Low;
+        }
+    }
+
+    // The crossings that do more than note the latest crossing of a level.
+    uint64_t Events(const std::array<uint64_t, kLevels>& up, const std::array<uint64_t, kLevels>& down) const
+    {
+        uint64_t e = state_ == State::High ? down[kHystLow]
+                   : state_ == State::Low  ? up[kHystHigh]
+                                           : up[kHystHigh] | down[kHystLow];
+        if (pendingRise_) e |= up[kRef90];
+        if (pendingFall_) e |= down[kRef10];
+        return e;
+    }
+
+    // A crossing between two samples, timed only when it is read: most are overwritten
+    // by a later crossing of the same level first.
+    struct Crossing {
+        double FromIndex = NAN, Index = 0;  // NaN: none yet
+        float From = 0, To = 0;
+    };
+
+    double Time(const Crossing& c, int k) const
+    {
+        if (std::isnan(c.FromIndex)) return NAN;
+        return c.FromIndex + (level_[size_t(k)] - c.From) / (double(c.To) - c.From) * (c.Index - c.FromIndex);
+    }
+
+    // The last of the crossings `bits` into `latest`.
+    void Latest(uint64_t bits, size_t begin, const float* x, Crossing& latest) const
+    {
+        if (bits == 0) return;
+        const int j = 63 - __builtin_clzll(bits);
+        latest = j > 0 ? Crossing{double(begin + size_t(j) - 1), double(begin + size_t(j)), x[j - 1], x[j]}
+                       : Crossing{prevIndex_, double(begin), prev_, x[0]};
+    }
+
+    // How many levels lie at or below v.
+    int Zone(float v) const
+    {
+        int z = 0;
+        for (double l : level_) z += v >= l ? 1 : 0;
+        return z;
+    }
+
+    void Crossed(int k, double i, float v)
+    {
+        const Crossing c{prevIndex_, i, prev_, v};
+        if (v >= level_[size_t(k)]) {
+            up_[size_t(k)] = c;
+            if (k == kRef90 && pendingRise_) AddRise(Time(c, k));
+        } else {
+            down_[size_t(k)] = c;
+            if (k == kRef10 && pendingFall_) AddFall(Time(c, k));
+        }
+    }
+
+    static void Record(TEdges& e, double t)
+    {
+        if (e.Count++ == 0) e.First = t;
+        e.Last = t;
+    }
+
+    void AddRise(double t90)
+    {
+        c_.RiseSum += t90 - start_;
+        ++c_.Rises;
+        pendingRise_ = false;
+    }
+
+    void AddFall(double t10)
+    {
+        c_.FallSum += t10 - start_;
+        ++c_.Falls;
+        pendingFall_ = false;
+    }
+
+    // Since the last opposite transition: a reference crossing older than it belongs to
+    // an edge that did not reach the reference level.
+    static bool Since(double t, double mid, double opposite)
+    {
+        return !std::isnan(t) && t <= mid && (std::isnan(opposite) || t >= opposite);
+    }
+
+    void Rising()
+    {
+        const double mid = Time(up_[kMid], kMid);
+        const double t10 = Time(up_[kRef10], kRef10), t90 = Time(up_[kRef90], kRef90);
+        Record(c_.Rising, mid);
+        pendingFall_ = false;
+        pendingRise_ = false;
+        if (Since(t10, mid, lastFall_)) {
+            start_ = t10;
+            if (!std::isnan(t90) && t90 >= mid)
+                AddRise(t90);
+            else
+                pendingRise_ = true;
+        }
+        lastRise_ = mid;
+    }
+
+    void Falling()
+    {
+        const double mid = Time(down_[kMid], kMid);
+        const double t90 = Time(down_[kRef90], kRef90), t10 = Time(down_[kRef10], kRef10);
+        Record(c_.Falling, mid);
+        if (!std::isnan(lastRise_)) {
+            c_.WidthSum += mid - lastRise_;
+            ++c_.Widths;
+        }
+        pendingRise_ = false;
+        pendingFall_ = false;
+        if (Since(t90, mid, lastRise_)) {
+            start_ = t90;
+            if (!std::isnan(t10) && t10 >= mid)
+                AddFall(t10);
+            else
+                pendingFall_ = true;
+        }
+        lastFall_ = mid;
+    }
+
+    std::array<double, kLevels> level_{};
+    std::array<Crossing, kLevels> up_{}, down_{};  // the latest crossing of each level
+    bool havePrev_ = false;
+    double prevIndex_ = 0;
+    float prev_ = 0;
+    static constexpr int kZoneUnknown = -1;
+    int prevZone_ = kZoneUnknown;
+    State state_ = State::Unknown;
+    double lastRise_ = NAN, lastFall_ = NAN;
+    bool pendingRise_ = false, pendingFall_ = false;
+    double start_ = 0;  // the 10 % (rise) or 90 % (fall) crossing of a pending edge
+    TCrossings c_;
+};
+
+constexpr size_t kAhead = 12 * kMeasureBlock;
+
+void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
+{
+    for (size_t i = begin; i < end; ++i)
+        if (IsFinite(x[i])) s.Sample(double(i), x[i]);
+}
+
+// A block of finite samples that crosses a level, worked out from its level masks.
+void BandChanges(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
+                 const TBlockStats& block)
+{
+    s.Block(begin, x.data() + begin, bands.Above(x.data() + begin, block.Lo, block.Hi));
+}
+
+// One past the run of blocks from `b` on whose finite samples all lie in the band of the
+// scanner's last sample: nothing in them crosses a level.
+size_t QuietRun(const Scanner& s, const TBands& bands, const std::vector<TBlockStats>& blocks, size_t b)
+{
+    const int band = bands.Band(s.Previous());
+    while (b < blocks.size() && blocks[b].Finite == kMeasureBlock && bands.Holds(band, blocks[b].Lo, blocks[b].Hi))
+        ++b;
+    return b;
+}
+
+} // namespace
+
+TCrossings FindCrossings(TScanPath path, std::span<const float> x,
+                         const std::vector<TBlockStats>& blocks, double low, double high)
+{
+    Scanner s(low, high);
+    if (path == TScanPath::Scalar) {
+        EachSample(s, x, 0, x.size());
+        return s.Result();
+    }
+    const TBands bands(path, s.Levels());
+    for (size_t b = 0; b < blocks.size(); ++b) {
+        const size_t begin = b * kMeasureBlock;
+        if (!s.HasPrevious() || blocks[b].Finite < kMeasureBlock) {
+            EachSample(s, x, begin, std::min(x.size(), begin + kMeasureBlock));
+            continue;
+        }
+        const size_t quiet = QuietRun(s, bands, blocks, b);
+        if (quiet == b) {
+            // A block that crosses a level is often followed by more: ask for them early.
+            if (begin + kAhead + kMeasureBlock <= x.size())
+                for (int line = 0; line < kMeasureBlock; line += 16) __builtin_prefetch(x.data() + begin + kAhead + line);
+            BandChanges(s, bands, x, begin, blocks[b]);
+            continue;
+        }
+        s.SkipTo(double(quiet * kMeasureBlock - 1), blocks[quiet - 1].Last);
+        b = quiet - 1;
+    }
+    return s.Result();
+}

@@ -1,0 +1,167 @@
+#include "dsp/MeasureLevels.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "dsp/ColumnScan.h"
+#include "dsp/MeasureBlocks.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define W5_X86 1
+#endif
+
+namespace {
+
+constexpr int kBins = 128;           // half per state
+constexpr int kSkipped = kBins;      // the bin of a sample that is not finite
+constexpr double kModeOverMean = 2;  // a state's mode stands out this much
+
+struct Scale {
+    double Lo, PerUnit;
+};
+
+int Bin(float v, const Scale& s)
+{
+    return std::clamp(static_cast<int>((v - s.Lo) * s.PerUnit), 0, kBins - 1);
+}
+
+// The bin that stands out as the mode of bins [from, to), or -1.
+template <class Count>
+int Mode(const Count& count, int from, int to)
+{
+    const auto top = std::max_element(count.begin() + from, count.begin() + to);
+    double total = 0;
+    for (int k = from; k < to; ++k) total += double(count[size_t(k)]);
+    if (total == 0 || double(*top) <= kModeOverMean * total / double(to - from)) return -1;
+    return int(top - count.begin());
+}
+
+// The plain form: counts and sums of every bin, sample by sample.
+TLevels PlainLevels(std::span<const float> x, const Scale& s, double lo, double hi)
+{
+    std::array<double, kBins> count{}, sum{};
+    for (const float v : x) {
+        if (!IsFinite(v)) continue;
+        const size_t bin = size_t(Bin(v, s));
+        count[bin] += 1;
+        sum[bin] += v;
+    }
+    const int low = Mode(count, 0, kBins / 2);
+    const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
+    if (high < 0) return {lo, hi};
+    return {sum[size_t(low)] / count[size_t(low)], sum[size_t(high)] / count[size_t(high)]};
+}
+
+void BinsScalar(const float* x, size_t n, const Scale& s, int32_t* bins)
+{
+    for (size_t i = 0; i < n; ++i) bins[i] = IsFinite(x[i]) ? Bin(x[i], s) : kSkipped;
+}
+
+#if W5_X86
+__attribute__((target("avx2"))) inline __m128i FourBins(__m128 v, __m256d lo, __m256d perUnit)
+{
+    return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(v), lo), perUnit));
+}
+
+// Eight bins a step, in the same double arithmetic as Bin.
+__attribute__((target("avx2"))) void BinsAvx2(const float* x, size_t n, const Scale& s, int32_t* bins)
+{
+    const __m256d lo = _mm256_set1_pd(s.Lo), perUnit = _mm256_set1_pd(s.PerUnit);
+    const __m256i top = _mm256_set1_epi32(kBins - 1), skipped = _mm256_set1_epi32(kSkipped);
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const __m256 v = _mm256_loadu_ps(x + i);
+        const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), _mm256_setzero_ps(), _CMP_EQ_OQ);
+        __m256i b = _mm256_set_m128i(FourBins(_mm256_extractf128_ps(v, 1), lo, perUnit),
+                                     FourBins(_mm256_castps256_ps128(v), lo, perUnit));
+        b = _mm256_max_epi32(_mm256_min_epi32(b, top), _mm256_setzero_si256());
+        b = _mm256_blendv_epi8(skipped, b, _mm256_castps_si256(finite));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bins + i), b);
+    }
+    BinsScalar(x + i, n - i, s, bins + i);
+}
+#endif
+
+void Bins(TScanPath path, std::span<const float> x, const Scale& s, int32_t* bins)
+{
+#if W5_X86
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinsAvx2(x.data(), x.size(), s, bins);
+#endif
+    (void)path;
+    BinsScalar(x.data(), x.size(), s, bins);
+}
+
+// Eight interleaved histograms: an increment never waits for the one just before it,
+// however long a run of samples stays in one bin.
+std::array<int64_t, kBins> Counts(const int32_t* bins, size_t n)
+{
+    constexpr size_t kWays = 8;
+    std::array<std::array<int32_t, kBins + 1>, kWays> ways{};
+    size_t i = 0;
+    for (; i + kWays <= n; i += kWays)
+        for (size_t w = 0; w < kWays; ++w) ++ways[w][size_t(bins[i + w])];
+    for (; i < n; ++i) ++ways[0][size_t(bins[i])];
+    std::array<int64_t, kBins> count{};
+    for (const auto& way : ways)
+        for (size_t k = 0; k < size_t(kBins); ++k) count[k] += way[k];
+    return count;
+}
+
+// The sum of the samples in `bin`, in sample order as the plain form adds them.
+double BinSumScalar(std::span<const float> x, const int32_t* bins, size_t from, int bin, double sum)
+{
+    for (size_t i = from; i < x.size(); ++i)
+        if (bins[i] == bin) sum += x[i];
+    return sum;
+}
+
+#if W5_X86
+// Runs of eight bins without `bin` are passed over with one comparison.
+__attribute__((target("avx2"))) double BinSumAvx2(std::span<const float> x, const int32_t* bins, int bin)
+{
+    const __m256i wanted = _mm256_set1_epi32(bin);
+    double sum = 0;
+    size_t i = 0;
+    for (; i + 8 <= x.size(); i += 8) {
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bins + i));
+        for (unsigned m = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(b, wanted)))); m != 0;
+             m &= m - 1)
+            sum += x[i + size_t(__builtin_ctz(m))];
+    }
+    return BinSumScalar(x, bins, i, bin, sum);
+}
+#endif
+
+double BinSum(TScanPath path, std::span<const float> x, const int32_t* bins, int bin)
+{
+#if W5_X86
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinSumAvx2(x, bins, bin);
+#endif
+    (void)path;
+    return BinSumScalar(x, bins, 0, bin, 0);
+}
+
+// The same levels: the bins first (vectorised where the processor allows), their counts,
+// then the sums of only the two modal bins.
+TLevels FastLevels(TScanPath path, std::span<const float> x, const Scale& s, double lo, double hi)
+{
+    const std::unique_ptr<int32_t[]> bins(new int32_t[x.size()]);
+    Bins(path, x, s, bins.get());
+    const std::array<int64_t, kBins> count = Counts(bins.get(), x.size());
+    const int low = Mode(count, 0, kBins / 2);
+    const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
+    if (high < 0) return {lo, hi};
+    return {BinSum(path, x, bins.get(), low) / double(count[size_t(low)]),
+            BinSum(path, x, bins.get(), high) / double(count[size_t(high)])};
+}
+
+} // namespace
+
+TLevels StateLevels(TScanPath path, std::span<const float> x, double lo, double hi)
+{
+    const Scale s{lo, kBins / (hi - lo)};
+    return path == TScanPath::Scalar ? PlainLevels(x, s, lo, hi) : FastLevels(path, x, s, lo, hi);
+}

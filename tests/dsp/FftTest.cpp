@@ -1,0 +1,152 @@
+// The complex FFT and the real-input magnitudes against an independent double-precision
+// reference, for every instruction-set build this processor runs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <numbers>
+#include <random>
+#include <vector>
+
+#include "dsp/Fft.h"
+#include "dsp/FftPlan.h"
+
+namespace {
+
+using Cd = std::complex<double>;
+
+std::vector<Cd> DirectDft(const std::vector<Cd>& x, int sign)
+{
+    const size_t n = x.size();
+    std::vector<Cd> out(n);
+    for (size_t k = 0; k < n; ++k) {
+        Cd sum = 0;
+        for (size_t j = 0; j < n; ++j)
+            sum += x[j] * std::polar(1.0, sign * 2 * std::numbers::pi * double(k * j % n) / double(n));
+        out[k] = sum;
+    }
+    return out;
+}
+
+// Textbook recursive radix-2 in double, for sizes where the direct sum is too slow.
+void Recursive(std::vector<Cd>& x)
+{
+    const size_t n = x.size();
+    if (n == 1) return;
+    std::vector<Cd> even(n / 2), odd(n / 2);
+    for (size_t k = 0; k < n / 2; ++k) {
+        even[k] = x[2 * k];
+        odd[k] = x[2 * k + 1];
+    }
+    Recursive(even);
+    Recursive(odd);
+    for (size_t k = 0; k < n / 2; ++k) {
+        const Cd t = std::polar(1.0, -2 * std::numbers::pi * double(k) / double(n)) * odd[k];
+        x[k] = even[k] + t;
+        x[k + n / 2] = even[k] - t;
+    }
+}
+
+std::vector<float> Random(size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<float> d(-1, 1);
+    std::vector<float> v(n);
+    for (float& x : v) x = d(gen);
+    return v;
+}
+
+// Largest error relative to the largest reference magnitude.
+template <class Get>
+double RelativeError(const std::vector<Cd>& ref, Get got)
+{
+    double peak = 0, err = 0;
+    for (size_t k = 0; k < ref.size(); ++k) {
+        peak = std::max(peak, std::abs(ref[k]));
+        err = std::max(err, std::abs(got(k) - ref[k]));
+    }
+    return err / peak;
+}
+
+std::vector<const TFftKernels*> Builds()
+{
+    const TFftKernels* k[3];
+    const int n = AvailableFftKernels(k);
+    return {k, k + n};
+}
+
+} // namespace
+
+TEST(Fft, ReferenceAgreesWithTheDirectSum)
+{
+    const std::vector<float> re = Random(64, 1), im = Random(64, 2);
+    std::vector<Cd> x(64);
+    for (size_t k = 0; k < 64; ++k) x[k] = {re[k], im[k]};
+    const std::vector<Cd> direct = DirectDft(x, -1);
+    Recursive(x);
+    EXPECT_LT(RelativeError(direct, [&](size_t k) { return x[k]; }), 1e-12);
+}
+
+TEST(Fft, ComplexTransformMatchesTheDirectSumInBothDirections)
+{
+    for (int m : {1, 2, 3, 4, 5, 6, 9, 10}) {
+        const size_t n = size_t{1} << m;
+        for (int sign : {-1, +1}) {
+            SCOPED_TRACE(testing::Message() << "m " << m << " sign " << sign);
+            std::vector<float> re = Random(n, m), im = Random(n, m + 100);
+            std::vector<Cd> x(n);
+            for (size_t k = 0; k < n; ++k) x[k] = {re[k], im[k]};
+            const std::vector<Cd> ref = DirectDft(x, sign);
+            FFT(m, re.data(), im.data(), sign);
+            EXPECT_LT(RelativeError(ref, [&](size_t k) { return Cd(re[k], im[k]); }), 2e-6);
+        }
+    }
+}
+
+TEST(Fft, EveryBuildMatchesTheReference)
+{
+    for (const TFftKernels* build : Builds()) {
+        for (int m : {1, 2, 5, 8, 11, 16}) {
+            SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
+            const TFftPlan& plan = FftPlanFor(m);
+            const size_t n = size_t(plan.Size);
+            std::vector<float> re = Random(n, 7), im = Random(n, 8), tr(n), ti(n);
+            std::vector<Cd> ref(n);
+            for (size_t k = 0; k < n; ++k) ref[k] = {re[k], im[k]};
+            Recursive(ref);
+            build->Forward(plan, re.data(), im.data(), tr.data(), ti.data());
+            EXPECT_LT(RelativeError(ref, [&](size_t k) { return Cd(re[k], im[k]); }), 2e-6);
+        }
+    }
+}
+
+TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceInPlace)
+{
+    for (const TFftKernels* build : Builds()) {
+        for (int m : {1, 2, 3, 6, 10, 15, 18}) {
+            SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
+            const size_t n = size_t{1} << m;
+            std::vector<float> x = Random(n, unsigned(m)), a(n), b(n), c(n), d(n);
+            std::vector<Cd> ref(x.begin(), x.end());
+            Recursive(ref);
+            build->RealMagnitudes(FftPlanFor(m - 1), x.data(), x.data(), a.data(), b.data(),
+                                  c.data(), d.data());
+            double peak = 0, err = 0;
+            for (size_t k = 0; k < n; ++k) {
+                peak = std::max(peak, std::abs(ref[k]));
+                err = std::max(err, std::abs(x[k] - std::abs(ref[k])));
+            }
+            EXPECT_LT(err / peak, 2e-6);
+        }
+    }
+}
+
+TEST(Fft, OutOfRangeSizesLeaveTheDataAlone)
+{
+    float re[2] = {1, 2}, im[2] = {3, 4};
+    for (int m : {-1, 0, 40}) FFT(m, re, im, -1);
+    EXPECT_EQ(re[0], 1);
+    EXPECT_EQ(re[1], 2);
+    EXPECT_EQ(im[0], 3);
+    EXPECT_EQ(im[1], 4);
+}

@@ -1,6 +1,0 @@
-// The transform's loops built for one instruction set (see wavelib/CMakeLists.txt).
-#include "wavelib/FftPlan.h"
-
-#define W5_FFT_NS fft_avx2
-#define W5_FFT_NAME "avx2"
-#include "wavelib/FftKernels.inc"
