@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
@@ -306,6 +307,10 @@ void TfrmOsc::ConnectHandlers()
     // file buttons
     connect(btSaveSig, &QPushButton::clicked, this, [this] { btSaveSigClick(btSaveSig); });
     connect(btOpenSig, &QPushButton::clicked, this, [this] { btOpenSigClick(btOpenSig); });
+    // The picture to the clipboard; a focused text field keeps Ctrl+C for its text.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, [this] { CopyPicture(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
+            this, [this] { CopyPicture(2); });
     connect(mnRecent, &QMenu::aboutToShow, this, [this] { mnRecentPopup(); });
     connect(btOpenSig, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         if (!RecentFiles.isEmpty()) mnRecent->popup(btOpenSig->mapToGlobal(at));

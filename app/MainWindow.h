@@ -20,6 +20,7 @@
 #include "plugins/ModuleSlot.h"
 
 class QCheckBox;
+class QImage;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -268,6 +269,10 @@ public:
     // The load of the file in dlgOD.FileName, as a confirmed open dialog starts it.
     void StartLoad();
     void StopFileWorkers();
+    // ---- the plot as a picture with its legend (files/PictureLegend.cpp); `scale` times
+    // the plot's pixels. Ctrl+C copies it to the clipboard, Ctrl+Shift+C at twice the size.
+    QImage Picture(int scale) const;
+    void CopyPicture(int scale);
     // ---- the recent files (files/RecentFiles.cpp)
     QStringList RecentFiles;
     void RememberFile(const QString& path);

@@ -171,14 +171,15 @@ void SavePicture(TSaveJob& job)
     ResetProgress(f, 2, true);
     ProgressStep(f);
     QImage plot;
-    QString caption;
+    TPictureLegend legend;
     uint32_t background = 0;
     Synchronize([&] {
         plot = f.Im->Bitmap().copy();
-        caption = f.windowTitle();
+        legend = LegendOf(f);
         if (f.WaveData) background = f.WaveData->BackColor;
     });
-    if (!SavePlotPicture(job.path, PlotPicture(plot, caption, background))) job.unwritten << job.path;
+    const QImage picture = PlotPicture(plot, legend, background, PictureScale(job.path));
+    if (!SavePlotPicture(job.path, picture)) job.unwritten << job.path;
     ProgressStep(f);
 }
 
