@@ -152,6 +152,7 @@ void SaveCsvTable(TSaveJob& job)
         for (int i = 0; i < f.nKan; ++i)
             if (f.KanOn[i]) channels.push_back({i, f.SpecMode != 0 ? f.SigF[i] : f.SigT[i]});
     });
+    if (channels.empty()) return;  // as with text signals: no channel, no file
     SetCaption(f, QStringLiteral("Таблица. Запись в файл..."));
     ResetProgress(f, 100, true);
     QElapsedTimer shown;

@@ -46,7 +46,13 @@ file(WRITE ${CMAKE_BINARY_DIR}/packaging/changelog
 add_custom_command(OUTPUT ${W5_CHANGELOG}
   COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${W5_CHANGELOG}
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog VERBATIM)
-add_custom_target(debian-changelog ALL DEPENDS ${W5_CHANGELOG})
+# The manual page, compressed as Debian keeps them.
+set(W5_MANPAGE ${CMAKE_BINARY_DIR}/packaging/w5.1.gz)
+add_custom_command(OUTPUT ${W5_MANPAGE}
+  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/w5.1 > ${W5_MANPAGE}
+  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/w5.1 VERBATIM)
+add_custom_target(debian-docs ALL DEPENDS ${W5_CHANGELOG} ${W5_MANPAGE})
 install(FILES ${W5_CHANGELOG} DESTINATION ${W5_DOC_DIR})
+install(FILES ${W5_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(CPack)

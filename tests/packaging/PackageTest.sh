@@ -24,11 +24,16 @@ for lib in libc6 libqt6widgets6 libstdc++6; do
   [[ $depends == *"$lib "* ]] || fail "Depends lacks $lib: $depends"
 done
 
+# Errors of Debian's package checker fail the test; its warnings are left to the reader.
+lintian --fail-on error "$deb" >"$scratch/lintian.log" 2>&1 ||
+  { cat "$scratch/lintian.log"; fail "lintian"; }
+
 root=$scratch/root
 dpkg-deb -x "$deb" "$root"
 for f in usr/bin/w5 usr/lib/w5/w5 usr/lib/w5/libw5rt.so.1 usr/lib/w5/DEMO.w5.dll usr/lib/w5/AFC.ini \
          usr/share/applications/ru.spow5.w5.desktop usr/share/icons/hicolor/scalable/apps/w5.svg \
-         usr/share/metainfo/ru.spow5.w5.metainfo.xml usr/share/doc/w5/copyright; do
+         usr/share/metainfo/ru.spow5.w5.metainfo.xml usr/share/doc/w5/copyright \
+         usr/share/man/man1/w5.1.gz; do
   [ -e "$root/$f" ] || fail "missing in the package: $f"
 done
 [ "$(readlink "$root/usr/bin/w5")" = ../lib/w5/w5 ] || fail "usr/bin/w5 leads elsewhere"
