@@ -14,6 +14,7 @@
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
 #include "controls/Enabling.h"
+#include "instrument/InstrumentFrames.h"
 #include "platform/Clock.h"
 #include "platform/Formats.h"
 #include "platform/Image.h"
@@ -49,15 +50,28 @@ void WriteReadoutHeaders(TfrmOsc& f, bool running)
     f.LbLink->setText(QStringLiteral("ВРЕМЯ:\n"));
 }
 
-// The next recorded frame of channel i; its sample count, or -1 when there is none.
-int ReceiveFrame(TfrmOsc& f, int i)
+// The next recorded frame of channel i, or none when there is none.
+const TDemoBuf* ReceiveDemoFrame(TfrmOsc& f, int i)
 {
     f.DemoFrame = f.DemoFrame + 1;
     if (f.DemoFrame > kDemoFrames - 1) f.DemoFrame = 0;
-    if (i >= static_cast<int>(f.DemoBuf.size())) return -1;
+    if (i >= static_cast<int>(f.DemoBuf.size())) return nullptr;
     const int r = f.DemoLoadFrame(f.DemoFrame, i, f.edTime->text(), f.edYU->text(), DataDir);
-    if (r != 1 || !f.DemoBuf[i]) return -1;
-    return f.DemoBuf[i]->Count;
+    return r == 1 ? f.DemoBuf[i].get() : nullptr;
+}
+
+// The connected instrument's frame of channel i: its waveform, or in spectrum mode 1 the
+// spectrum it computed. A sampling rate of its own becomes the records' rate.
+const TDemoBuf* ReceiveInstrumentFrame(TfrmOsc& f, int i)
+{
+    const bool spectrum = f.SpecMode == 1;
+    if (ReadInstrumentFrame(f.Drv, i + 1, spectrum, f.InstBuf[i]) < 0) return nullptr;
+    const TDemoBuf* frame = f.InstBuf[i].get();
+    if (!spectrum && frame->Rate != f.Fs) {
+        f.Fs = frame->Rate;
+        f.Rescale = true;
+    }
+    return frame;
 }
 
 // The transform buffer keeps zeros round the samples that the spectrum code centres in it.
@@ -71,16 +85,18 @@ void ClearFftPadding(TfrmOsc& f)
     std::fill_n(f.SigFFT->Data + f.SigFFT->Count - pad, pad, 0.0f);
 }
 
-void CopyFrame(TfrmOsc& f, int i)
+void CopyFrame(TfrmOsc& f, int i, const TDemoBuf& frame)
 {
     f.nCopy = f.nPoints;
     f.FFTPad = 0;
     if (f.SpecMode > 0 && f.SigFFT) ClearFftPadding(f);
     // Two channels may deliver frames of different lengths in one pass: never copy more
     // than the record or the frame holds.
-    const TDemoBuf& frame = *f.DemoBuf[i];
     f.nCopy = std::clamp(f.nCopy, 0, std::min(f.SigT[i]->Count, frame.Count));
     std::copy_n(frame.Data.data(), f.nCopy, f.SigT[i]->Data);
+    // The instrument's spectrum brings its bin spacing, which the correction and the
+    // readouts read off the record.
+    if (frame.XStep > 0) f.SigT[i]->XStep = static_cast<float>(frame.XStep);
 }
 
 void AutoRange(TfrmOsc& f, int i)
@@ -96,15 +112,16 @@ void AutoRange(TfrmOsc& f, int i)
 bool AcquireChannel(TfrmOsc& f, int i, double& receive)
 {
     const double t1 = ElapsedMs();
-    const int n = ReceiveFrame(f, i);
+    const TDemoBuf* frame = f.UseDemo ? ReceiveDemoFrame(f, i) : ReceiveInstrumentFrame(f, i);
     receive += ElapsedMs() - t1;
-    if (n == -1) return false;
+    if (!frame) return false;
+    const int n = frame->Count;
     if (n != f.SigT[i]->Count) {
         f.nPoints = n;
         f.InitSig(i, 1);
         f.Rescale = true;
     }
-    CopyFrame(f, i);
+    CopyFrame(f, i, *frame);
     if (f.cbARU->isChecked()) AutoRange(f, i);
     return true;
 }
@@ -199,6 +216,8 @@ void TfrmOsc::btRunClick(QObject* Sender)
     for (int i = 0; i < nKan; ++i) {
         if (!TakesPart(*this, i) || !SigT[i]) continue;
         if (running && !AcquireChannel(*this, i, receive)) {
+            // A missing recorded frame ends the cycle quietly; a lost instrument says so.
+            if (!UseDemo) InstrumentLost();
             Active = true;
             return;
         }

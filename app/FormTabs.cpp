@@ -55,6 +55,9 @@ void BuildAddressFields(TfrmOsc& f, QWidget* page, QGridLayout* grid)
     grid->addWidget(f.rgIface, 0, 0, 3, 1);
     for (QLineEdit* field : {f.edIPadr, f.edUSB, f.edGPIB})
         grid->addWidget(field, 1, 1, Qt::AlignVCenter);
+    f.cbDemo = Named(new QCheckBox(QStringLiteral("Демо-прибор"), page), "cbDemo");
+    f.cbDemo->setChecked(true);
+    grid->addWidget(f.cbDemo, 2, 1, Qt::AlignVCenter);
 }
 
 void BuildModuleSelectors(TfrmOsc& f, QWidget* page, QGridLayout* grid)

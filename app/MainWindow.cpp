@@ -40,7 +40,8 @@ const QString kSaveFilter = QStringLiteral(
     "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms"
     "|Изображение (*.png)|*.png|Таблица CSV (*.csv)|*.csv");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
-const QString kSettingsFile = QStringLiteral("OSC.ini");
+// How often the settings on disk are brought up to the window's.
+constexpr int kKeepSettingsMs = 1000;
 
 // Channel 1's record in the display mode that the settings chose, fitted to the plot.
 void ShowFirstChannel(TfrmOsc& f)
@@ -211,6 +212,15 @@ void TfrmOsc::FormShow()
     StopEnabledClick(true);
     btConn_EffectStart->SetEnabled(true);
     btConn_EffectStop->SetEnabled(false);
+    auto* keep = new QTimer(this);
+    connect(keep, &QTimer::timeout, this, &TfrmOsc::KeepSettings);
+    keep->start(kKeepSettingsMs);
+    QTimer::singleShot(0, this, &TfrmOsc::ReportModuleProblems);
+}
+
+void TfrmOsc::KeepSettings()
+{
+    if (WaveData) SaveSettingsIfChanged(*this, ConfigDir + kSettingsFile, this);
 }
 
 void TfrmOsc::FormResize()
@@ -243,6 +253,7 @@ void TfrmOsc::FormDestroy()
     SigFFT = nullptr;
     if (WaveData) WaveData->HannWindow(nullptr, nullptr, 0);  // the window table goes too
     WaveData.reset();
+    // At shutdown a failure shows nothing: the old file stays whole.
     SaveSettings(*this, ConfigDir + kSettingsFile, this);
     WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
 }

@@ -78,6 +78,7 @@ public:
     QLineEdit* edIPadr = nullptr;
     QLineEdit* edUSB = nullptr;
     QLineEdit* edGPIB = nullptr;
+    QCheckBox* cbDemo = nullptr;  // "Демо-прибор": Старт runs the demo instrument
     TComboBox* cb_dllF = nullptr;
     TComboBox* cb_dllexF = nullptr;
     TComboBox* cb_dllFname = nullptr;
@@ -171,6 +172,9 @@ public:
     void FormShow();
     void FormResize();
     void FormClose();
+    // "OSC.ini" brought up to the window's settings when they changed (safe write): a
+    // module that takes the process down after its selection loses the user nothing.
+    void KeepSettings();
     void FormDestroy();
 
     // ---- session and demo instrument (instrument/)
@@ -181,6 +185,14 @@ public:
                       const QString& folder);
     int DemoLoadFirst(int i, const QString& sweep, const QString& range, const QString& folder);
     QString ResourceString() const;
+    // The instrument on the network or bus: its initialisation, the first frame after a
+    // timebase change, and its loss mid-run (instrument/RealInstrument.cpp, Session.cpp).
+    int InstrumentStart(const QString& resource);
+    int InstrumentLoadFirst(int i);
+    void InstrumentLost();
+    // What the demo and a real instrument do alike once identified: the channels
+    // switched as before, the first one on when none is, the timebase applied.
+    void ReadyChannels();
 
     // ---- channel slots and the acquisition cycle (acquisition/)
     void InitSig(int i, int on);
@@ -242,6 +254,10 @@ public:
     // Main-window left, top, client width and height at the last docking tick.
     std::array<int, 4> FMvLast{-111, -111, -111, -111};
     void DiscoverModules();
+    // Modules that discovery left out, "<file>: <what went wrong>", shown once after the
+    // main window is shown.
+    QStringList ModuleProblems;
+    void ReportModuleProblems();
     void cb_dllFChange();
     void cb_dllexFChange();
     void tmFMvTimer();

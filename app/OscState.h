@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/SpectrumDbm.h"
 #include "instrument/Demo.h"
 #include "instrument/DemoFrameCache.h"
 #include "instrument/Driver.h"
@@ -34,7 +35,7 @@ struct TOscState {
     int32_t nPoints = 0;
     int32_t nFFT = 0;
     int32_t nFFTLog2 = 0;
-    int32_t MaxFFTLog2 = 20;
+    int32_t MaxFFTLog2 = kMaxFftLog2;
     int32_t FFTPad = 0;
     int32_t nCopy = 0;
     int32_t MathCount = 1;
@@ -69,6 +70,11 @@ struct TOscState {
     QString LastIPText;
     int32_t LastIface = -1;
     QString LastCaption;
+    bool LastDemo = true;
+    // The instrument Старт last initialised: the demo, or one over a link or socket.
+    bool UseDemo = true;
+    // The last frame the instrument delivered for each channel.
+    std::array<std::unique_ptr<TDemoBuf>, kMaxKan> InstBuf;
 
     // The pointer over the plot: the last press's button, and the x value (truncated, in
     // hertz for a spectrum) and column of the last left-button press.

@@ -1,6 +1,7 @@
 #include "app/Settings.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
@@ -10,17 +11,22 @@
 
 #include "app/MainWindow.h"
 #include "controls/Ladders.h"
+#include "files/SetFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "platform/RadioGroup.h"
+#include "platform/SafeWrite.h"
 #include "platform/SatInt.h"
 
 namespace {
 
+// As the INI reader: a larger file is no settings file and is never rewritten.
+constexpr qint64 kMaxSettingsBytes = qint64(64) << 20;
+
 const QString kForm = QStringLiteral("FORM");
-const QString kLink = QStringLiteral("LINK");
-const QString kInit = QStringLiteral("INIT");
+const QString& kLink = kSettingsLink;
+const QString& kInit = kSettingsInit;
 
 const QString kTimeDefault = QStringLiteral("20 мс");
 const QString kRangeDefault = QStringLiteral("20 мВ");
@@ -81,6 +87,7 @@ void ReadLink(TfrmOsc& f, const TIniFile& ini)
     int iface = ini.ReadInteger(kLink, "INT", 1);
     if (iface < 0) iface = 1;
     if (iface < f.rgIface->Count()) f.rgIface->SetItemIndex(iface);
+    f.cbDemo->setChecked(ini.ReadBool(kLink, "DEMO", true));
 }
 
 // A spectrum mode unreadable from the file starts in time mode: the mode follows the
@@ -147,7 +154,7 @@ void ReadInit(TfrmOsc& f, const TIniFile& ini)
     ReadIndex(ini, "Math", f.cbMath, 0);
     ini.ReadInteger(kInit, "CH", 0);  // kept in the file for its readers, not applied
     for (int i = 0; i < f.nKan; ++i)
-        f.KanOn[i] = ini.ReadBool(kInit, QString("CH%1On").arg(i), f.KanOn[i] != 0) ? 1 : 0;
+        f.KanOn[i] = ini.ReadBool(kInit, ChannelOnKey(i), f.KanOn[i] != 0) ? 1 : 0;
 }
 
 void WriteInit(TfrmOsc& f, TIniFile& ini)
@@ -170,7 +177,7 @@ void WriteInit(TfrmOsc& f, TIniFile& ini)
     ini.WriteBool(kInit, "swAFC", f.swACH->isChecked());
     ini.WriteInteger(kInit, "Math", f.cbMath->ItemIndex());
     ini.WriteInteger(kInit, "CH", f.cbKan->ItemIndex());
-    for (int i = 0; i < f.nKan; ++i) ini.WriteBool(kInit, QString("CH%1On").arg(i), f.KanOn[i] != 0);
+    for (int i = 0; i < f.nKan; ++i) ini.WriteBool(kInit, ChannelOnKey(i), f.KanOn[i] != 0);
 }
 
 bool Resizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }
@@ -277,21 +284,33 @@ void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, b
     ApplySettings(form, ini, window, withGeometry);
 }
 
-bool IsSettingsText(const QByteArray& bytes)
+void WriteSettings(TfrmOsc& form, TIniFile& ini, QWidget* window)
 {
-    const TIniFile ini(bytes, TIniFile::InMemory{});
-    return ini.SectionExists(kInit) || ini.SectionExists(kLink);
-}
-
-void SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)
-{
-    TIniFile ini(fileName);
     ini.BeginBatch();
     if (window) SaveFormPos(ini, kForm, window);
     ini.WriteString(kLink, "IP", form.edIPadr->text());
     ini.WriteString(kLink, "USB", form.edUSB->text());
     ini.WriteString(kLink, "GPIB", form.edGPIB->text());
     ini.WriteInteger(kLink, "INT", form.rgIface->ItemIndex());
+    ini.WriteBool(kLink, "DEMO", form.cbDemo->isChecked());
     WriteInit(form, ini);
     ini.EndBatch();
+}
+
+bool SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window)
+{
+    TIniFile ini(fileName);
+    WriteSettings(form, ini, window);
+    return !ini.WriteFailed();
+}
+
+bool SaveSettingsIfChanged(TfrmOsc& form, const QString& fileName, QWidget* window)
+{
+    QFile file(fileName);
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.read(kMaxSettingsBytes + 1) : QByteArray();
+    if (before.size() > kMaxSettingsBytes) return false;
+    TIniFile ini(before, TIniFile::InMemory{});
+    WriteSettings(form, ini, window);
+    const QByteArray after = ini.Contents();
+    return after == before || WriteWholeFile(fileName, after);
 }

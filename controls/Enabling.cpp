@@ -61,7 +61,7 @@ void TfrmOsc::AllEnabledClick(bool enable)
     SetEnabled({btScaleX, pcTrig}, enable);
     if (cb_Spec->currentIndex() != 0) pcTrig->setEnabled(false);
 
-    SetEnabled({cbBand, btTime, cbCont, rgIface, edUSB, edGPIB, edIPadr, btSaveSig, btOpenSig},
+    SetEnabled({cbBand, btTime, cbCont, rgIface, edUSB, edGPIB, edIPadr, cbDemo, btSaveSig, btOpenSig},
                enable);
 }
 
@@ -69,5 +69,5 @@ void TfrmOsc::StopEnabledClick(bool idle)
 {
     btConn_EffectStart->SetEnabled(!idle);
     btConn_EffectStop->SetEnabled(idle);
-    SetEnabled({StopEnabled, rgIface, edUSB, edGPIB, edIPadr, btSaveSig, btOpenSig}, idle);
+    SetEnabled({StopEnabled, rgIface, edUSB, edGPIB, edIPadr, cbDemo, btSaveSig, btOpenSig}, idle);
 }

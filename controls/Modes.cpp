@@ -28,6 +28,8 @@ void LoadScaleField(TfrmOsc& f, bool spectrum)
     last = field->text();
 }
 
+bool InstrumentSpectrum(const TfrmOsc& f) { return !f.UseDemo && f.Drv.HasLink() && f.Drv.Spectrum; }
+
 } // namespace
 
 void TfrmOsc::cbBandChange()
@@ -42,22 +44,25 @@ void TfrmOsc::cb_SpecChange()
 {
     const int index = cb_Spec->ItemIndex();
     if (index < 0) return;
-    // The instrument's spectrum is not offered: its choice gives the computer's, and the
-    // selection made here runs this handler for that entry.
-    if (index == kInstrumentSpectrum) {
+    // The instrument's spectrum is offered only by an instrument that computes one: else
+    // its choice gives the computer's, and the selection made here runs this handler for
+    // that entry.
+    if (index == kInstrumentSpectrum && !InstrumentSpectrum(*this)) {
         cb_Spec->SetItemIndex(kComputerSpectrum);
         return;
     }
     MathReset = true;
     const bool spectrum = index != kTimeMode;
     if (SelKan >= 0) LoadScaleField(*this, spectrum);
-    if (SpecMode == kInstrumentSpectrum)
+    if (SpecMode == kInstrumentSpectrum && index != kInstrumentSpectrum)
         Drv.SendText(QStringLiteral(":CALCulate:MATH%1:STATE OFF").arg(SelKan + 1));
+    if (SpecMode != kInstrumentSpectrum && index == kInstrumentSpectrum)
+        Drv.SendText(QStringLiteral(":CALCulate:MATH%1:STATE ON").arg(SelKan + 1));
     SpecMode = index;
     pcTrig->setEnabled(!spectrum);
     btY->setVisible(spectrum);
     Rescale = true;
-    if (Drv.Link) btTimeMouseDown(btTime, Qt::MiddleButton);
+    if (Drv.HasLink()) btTimeMouseDown(btTime, Qt::MiddleButton);
     cbARUSwitch();
 }
 

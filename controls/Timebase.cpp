@@ -20,8 +20,8 @@ QString TimeText(double seconds) { return FormatWithPrefix(seconds, 3, true) + Q
 
 bool TimeMode(const TfrmOsc& f) { return f.cb_Spec->currentIndex() == 0; }
 
-// Commands reach the instrument only over an open link while the acquisition runs.
-bool Talking(const TfrmOsc& f) { return f.Drv.Link && f.Running(); }
+// Commands reach the instrument only over an open link or socket while the acquisition runs.
+bool Talking(const TfrmOsc& f) { return f.Drv.HasLink() && f.Running(); }
 
 void SendTimebase(TfrmOsc& f, double T)
 {
@@ -48,7 +48,10 @@ void ReloadDemoChannel(TfrmOsc& f)
     if (f.LoadBusy) return;
     const int channel = f.cbKan->Selected().toInt() - 1;
     if (channel < 0 || channel >= f.nKan) return;
-    f.DemoLoadFirst(channel, f.edTime->text(), f.edYU->text(), DataDir);
+    if (f.UseDemo)
+        f.DemoLoadFirst(channel, f.edTime->text(), f.edYU->text(), DataDir);
+    else
+        f.InstrumentLoadFirst(channel);
 }
 
 // The other enabled channels drawn into the selected channel's frame.

@@ -42,17 +42,27 @@ void ForOtherEnabledChannels(TfrmOsc& f, Apply apply)
         if (j != f.SelKan && f.KanOn[j]) apply(j);
 }
 
+// The channel's input range (four divisions of its scale) reaches the instrument, as the
+// timebase does: over an open link or socket while the acquisition runs.
+void SendInputRange(TfrmOsc& f, int j)
+{
+    if (f.Drv.HasLink() && f.Running())
+        f.Drv.SendCmd(QStringLiteral(":CHAN%1:RANG").arg(j + 1), QString(), 4 * f.ScaleV[j]);
+}
+
 void ShowInputRange(TfrmOsc& f)
 {
     const int k = f.SelKan;
     f.edYU->setText(FormatWithPrefix(4 * f.ScaleV[k], 6, true) + QStringLiteral("В"));
     f.DynY[k] = f.edYU->text();
     SetTimeScale(f.SigT[k], f.ScaleV[k]);
+    SendInputRange(f, k);
     if (SharesScale(f))
         ForOtherEnabledChannels(f, [&](int j) {
             f.ScaleV[j] = f.ScaleV[k];
             f.DynY[j] = f.DynY[k];
             SetTimeScale(f.SigT[j], f.ScaleV[j]);
+            SendInputRange(f, j);
         });
     f.LastScaleT = f.edYU->text();
     if (f.cb_Spec->currentIndex() == 0) f.edY->setText(f.edYU->text());

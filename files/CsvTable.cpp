@@ -1,8 +1,9 @@
 #include "files/CsvTable.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <charconv>
+
+#include "platform/SafeWrite.h"
 
 #include "wavelib/Engine.h"
 
@@ -121,8 +122,8 @@ bool WriteCsvTable(const QString& fileName, const std::vector<TCsvChannel>& chan
     std::vector<TCsvChannel> present;
     std::copy_if(channels.begin(), channels.end(), std::back_inserter(present),
                  [](const TCsvChannel& c) { return c.Record && (c.Record->Data || c.Record->Count <= 0); });
-    QSaveFile file(fileName);
-    if (present.empty() || !file.open(QIODevice::WriteOnly)) return false;
+    TSafeFile file(fileName);
+    if (present.empty() || !file.Open()) return false;
     const bool shared = SharedAxis(present);
     const TSignal& longest = *std::max_element(present.begin(), present.end(),
         [](const TCsvChannel& a, const TCsvChannel& b) { return a.Record->Count < b.Record->Count; })->Record;
@@ -140,5 +141,5 @@ bool WriteCsvTable(const QString& fileName, const std::vector<TCsvChannel>& chan
     }
     if (file.write(chunk) != chunk.size()) return false;
     if (progress) progress(100);
-    return file.commit();
+    return file.Commit();
 }

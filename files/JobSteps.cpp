@@ -1,7 +1,6 @@
 #include "files/JobSteps.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,18 +25,6 @@ void RepaintChannelControls(TfrmOsc& f)
 }
 
 } // namespace
-
-QString ExtensionOf(const QString& path)
-{
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.isEmpty() ? QString() : '.' + suffix;
-}
-
-QString ChannelFileName(const QString& path, int i, const QString& ext)
-{
-    return path.left(path.size() - ExtensionOf(path).size()) + QStringLiteral("_ch") +
-           QString::number(i) + ext;
-}
 
 QString BeginJob(TfrmOsc& f, const TFileDialog& dialog)
 {

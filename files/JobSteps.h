@@ -5,18 +5,13 @@
 
 #include <QString>
 
+#include "files/SetFile.h"
+
 class TfrmOsc;
 class TFileDialog;
 
-inline const QString kSigsExt = QStringLiteral(".sigs");
-inline const QString kPrmsExt = QStringLiteral(".prms");
 inline const QString kPngExt = QStringLiteral(".png");
 inline const QString kCsvExt = QStringLiteral(".csv");
-
-// ".sigs" for "a.sigs", as written: the jobs compare it case-sensitively.
-QString ExtensionOf(const QString& path);
-// The channel file of index i: "D:/m/run1.sigs" -> "D:/m/run1_ch0.sigs".
-QString ChannelFileName(const QString& path, int i, const QString& ext);
 
 // The dialog's chosen path, and the controls locked for the job.
 QString BeginJob(TfrmOsc& f, const TFileDialog& dialog);

@@ -4,14 +4,16 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <cmath>
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "controls/Ladders.h"
 #include "files/JobSteps.h"
+#include "files/SetFile.h"
+#include "files/SetFiles.h"
 #include "files/Workers.h"
 #include "platform/ComboBox.h"
-#include "platform/Dialogs.h"
 #include "platform/Formats.h"
 #include "platform/Image.h"
 #include "platform/Line.h"
@@ -19,25 +21,16 @@
 
 namespace {
 
-// As the INI reader: a larger file is no settings file.
-constexpr qint64 kMaxSettingsBytes = 64 << 20;
-
 struct TLoadJob {
     TfrmOsc& f;
     QString path;
     QString ext;
 };
 
-QByteArray ReadMainFile(const QString& path)
+void ReportForeign(const QString& path, const QStringList& files)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsBytes) return QByteArray();
-    return file.read(kMaxSettingsBytes);
-}
-
-void ReportNoSettings(const QString& path)
-{
-    dialogs::ShowError(path + QStringLiteral("\nФормат файла не поддерживается!"),
+    dialogs::ShowError(path + QStringLiteral("\nФайлы каналов не относятся к этому набору:\n") +
+                           files.join('\n'),
                        QStringLiteral("ОШИБКА ЧТЕНИЯ"), true);
 }
 
@@ -124,13 +117,47 @@ void AlignSwitch(TfrmOsc& f, int i)
         sw->setChecked(f.KanOn[i] != 0);
 }
 
+// As the demo instrument's frames: a rate outside these gives scale texts that mean
+// nothing (and times of zero or without end).
+constexpr double kMinRate = 1.0;
+constexpr double kMaxRate = 1e13;
+
+// The rate the window takes from the record (AdoptRecords), and a spectrum's step.
+bool ShowableAxis(const TSignal& sig)
+{
+    const double rate = sig.SampleRate != 0 ? sig.SampleRate : sig.XOrigin;
+    return rate >= kMinRate && rate <= kMaxRate && std::isfinite(sig.XStep) && sig.XStep >= 0 &&
+           sig.XStep <= kMaxRate;
+}
+
+void ReportAxis(const QString& file, const TSignal& sig)
+{
+    const double rate = sig.SampleRate != 0 ? sig.SampleRate : sig.XOrigin;
+    dialogs::ShowError(file + QStringLiteral("\nЧастота дискретизации вне допустимых пределов: ") +
+                           QString::number(rate, 'g', 6),
+                       QStringLiteral("ОШИБКА ЧТЕНИЯ"), true);
+}
+
+// Releases the samples of records that are done with: the engine keeps the records.
+void Release(TfrmOsc& f, std::initializer_list<TSignal*> records)
+{
+    for (TSignal* sig : records) f.WaveData->SetLength(sig, 0);
+}
+
 // Reads the channel file twice, for the spectrum and the time record. A file in a wrong
-// format has shown its message.
+// format has shown its message; so has one whose rate the window cannot show. The records
+// of a file that was not read keep no samples.
 bool ReadChannel(TfrmOsc& f, const QString& file, TCompSignal& spectrum, TCompSignal& time)
 {
     spectrum = f.WaveData->AddCompSignal(0);
     time = f.WaveData->AddCompSignal(0);
-    return ReadSig(*f.WaveData, file, spectrum) == 0 && ReadSig(*f.WaveData, file, time) == 0;
+    bool read = ReadSig(*f.WaveData, file, spectrum) == 0 && ReadSig(*f.WaveData, file, time) == 0;
+    if (read && !ShowableAxis(*time.Re)) {
+        ReportAxis(file, *time.Re);
+        read = false;
+    }
+    if (!read) Release(f, {spectrum.Re, spectrum.Im, time.Re, time.Im});
+    return read;
 }
 
 void SwitchOff(TfrmOsc& f, int i)
@@ -161,6 +188,9 @@ void LoadChannel(TLoadJob& job, int i)
         f.Rescale = true;
         f.InitSig(i, f.KanOn[i]);
         slot = f.SigT[i] && f.SigF[i];
+        // The file's records take the channel's place: the ones there now keep no
+        // samples, so that every load costs what one does.
+        if (slot) Release(f, {f.SigT[i], f.SigF[i]});
     });
     if (!slot) return;
     TCompSignal spectrum, time;
@@ -193,16 +223,20 @@ void LoadSet(TLoadJob& job)
 void LoadByKind(TLoadJob& job)
 {
     if (job.ext != kSigsExt && job.ext != kPrmsExt) return;
-    const QByteArray bytes = ReadMainFile(job.path);
-    if (!IsSettingsText(bytes)) {
-        ReportNoSettings(job.path);
-        return;
+    const std::optional<QByteArray> bytes = ReadSettingsFile(job.path);
+    if (!bytes) return;
+    if (job.ext == kSigsExt) {
+        const QStringList foreign = SettleSet(job.path, job.ext, *bytes);
+        if (!foreign.isEmpty()) {
+            ReportForeign(job.path, foreign);
+            return;
+        }
     }
     Synchronize([&] {
         job.f.FileInit(job.path);
         job.f.RememberFile(job.path);
     });
-    LoadSettingsPart(job, bytes);
+    LoadSettingsPart(job, *bytes);
     if (job.ext == kPrmsExt) {
         Synchronize([&] { SettleSampleRate(job.f); });
         ProgressToMaximum(job.f);

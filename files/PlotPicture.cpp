@@ -4,8 +4,9 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QSaveFile>
 #include <algorithm>
+
+#include "platform/SafeWrite.h"
 
 namespace {
 
@@ -90,6 +91,6 @@ int PictureScale(const QString& fileName)
 bool SavePlotPicture(const QString& fileName, const QImage& picture)
 {
     if (picture.isNull()) return false;
-    QSaveFile file(fileName);
-    return file.open(QIODevice::WriteOnly) && picture.save(&file, "PNG") && file.commit();
+    TSafeFile file(fileName);
+    return file.Open() && picture.save(&file, "PNG") && file.Commit();
 }

@@ -10,6 +10,8 @@
 #include <QUrl>
 
 #include "app/MainWindow.h"
+#include "app/ProgramDir.h"
+#include "app/Settings.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
 #include "platform/IniFile.h"
@@ -75,6 +77,7 @@ void TfrmOsc::RememberFile(const QString& path)
 {
     RecentFiles = WithRecent(RecentFiles, path);
     btRecent->setEnabled(true);
+    WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
 }
 
 // Rebuilt each time it opens: one entry per file, the folder in the tool tip.
@@ -97,6 +100,7 @@ void TfrmOsc::OpenRecentFile(const QString& path)
     if (!QFileInfo(path).isFile()) {
         RecentFiles.removeAll(path);
         btRecent->setEnabled(!RecentFiles.isEmpty());
+        WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
         dialogs::ShowError(QStringLiteral("Файл не найден и убран из списка:\n") + path);
         return;
     }

@@ -11,6 +11,7 @@
 #include "files/CsvTable.h"
 #include "files/JobSteps.h"
 #include "files/PlotPicture.h"
+#include "files/SetFiles.h"
 #include "files/TextSignal.h"
 #include "files/Workers.h"
 #include "platform/Dialogs.h"
@@ -31,12 +32,6 @@ struct TSaveJob {
     std::array<uint8_t, kMaxKan> kanOn{};
     QStringList unwritten;  // files the job could not write
 };
-
-// A file the job was to write and that is not there afterwards.
-void CheckWritten(TSaveJob& job, const QString& fileName)
-{
-    if (!QFileInfo(fileName).isFile()) job.unwritten << fileName;
-}
 
 // A save that wrote nothing must not look like one that succeeded.
 void ReportUnwritten(const TSaveJob& job)
@@ -65,14 +60,21 @@ void RestoreChannels(TSaveJob& job)
     Synchronize([&] { std::copy(job.kanOn.begin(), job.kanOn.end(), job.f.KanOn); });
 }
 
-void SaveSettingsFile(TSaveJob& job)
+void SettingsCaption(TSaveJob& job, int steps)
 {
     SetCaption(job.f, QStringLiteral("Настройки. Запись в файл..."));
-    ResetProgress(job.f, job.ext == kSigsExt ? 4 : 3, true);
+    ResetProgress(job.f, steps, true);
     ProgressStep(job.f);
-    Synchronize([&] { SaveSettings(job.f, job.path, &job.f); });
-    CheckWritten(job, job.path);
+}
+
+void SaveParameterFile(TSaveJob& job)
+{
+    SettingsCaption(job, 3);
+    bool saved = false;
+    Synchronize([&] { saved = SaveSettings(job.f, job.path, &job.f); });
+    if (!saved) job.unwritten << job.path;
     ProgressStep(job.f);
+    ProgressToMaximum(job.f, true);
 }
 
 // The channel's record to save, or null when the channel is off.
@@ -99,21 +101,30 @@ TSignal AxisForFile(TfrmOsc& f, int i, const TSignal& sig)
     return out;
 }
 
-void SaveSignalFiles(TSaveJob& job)
+// The channel files first, then the main file, which makes them the set (files/SetFiles.h).
+void SaveSignalSet(TSaveJob& job)
 {
     TfrmOsc& f = job.f;
+    SettingsCaption(job, 4);
     int mode = 0;
     Synchronize([&] { mode = f.SpecMode; });
-    for (int i = 0; i < f.nKan; ++i) {
+    std::vector<TSignal> records;
+    records.reserve(size_t(f.nKan));
+    std::vector<TSetChannel> channels;
+    for (int i = 0; i < f.nKan; ++i)
+        if (TSignal* sig = ChannelRecord(f, i, mode == 2)) {
+            records.push_back(AxisForFile(f, i, *sig));
+            channels.push_back({i, TCompSignal{&records.back(), nullptr}});
+        }
+    auto settings = [&](TIniFile& ini) {
+        Synchronize([&] { WriteSettings(f, ini, &f); });
+        return true;
+    };
+    auto before = [&](int i) {
         ProgressStep(f);
-        TSignal* sig = ChannelRecord(f, i, mode == 2);
-        if (!sig) continue;
         SetCaption(f, ChannelCaption(i, false));
-        TSignal record = AxisForFile(f, i, *sig);
-        const TCompSignal comp{&record, nullptr};
-        const QString name = ChannelFileName(job.path, i, job.ext);
-        if (WriteSig(*f.WaveData, name, comp) != 0) job.unwritten << name;
-    }
+    };
+    job.unwritten << SaveSet(*f.WaveData, job.path, job.ext, channels, settings, before);
 }
 
 void SaveTextFiles(TSaveJob& job)
@@ -138,8 +149,7 @@ void SaveTextFiles(TSaveJob& job)
             shown.restart();
         };
         const QString name = ChannelFileName(job.path, i, job.ext);
-        WriteTextSignal(name, TextSectionName(i, *sig, sweep), *sig, progress);
-        CheckWritten(job, name);
+        if (!WriteTextSignal(name, TextSectionName(i, *sig, sweep), *sig, progress)) job.unwritten << name;
     }
 }
 
@@ -186,11 +196,10 @@ void SavePicture(TSaveJob& job)
 
 void SaveByKind(TSaveJob& job)
 {
-    if (job.ext == kSigsExt || job.ext == kPrmsExt) SaveSettingsFile(job);
     if (job.ext == kPrmsExt)
-        ProgressToMaximum(job.f, true);
+        SaveParameterFile(job);
     else if (job.ext == kSigsExt)
-        SaveSignalFiles(job);
+        SaveSignalSet(job);
     else if (job.ext == kPngExt)
         SavePicture(job);
     else if (job.ext == kCsvExt)

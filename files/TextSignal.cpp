@@ -1,12 +1,14 @@
 #include "files/TextSignal.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
+#include "platform/SafeWrite.h"
 #include "wavelib/Engine.h"
 
 namespace {
@@ -54,11 +56,10 @@ QString NumberText(double x, QChar sep)
 
 // Through the INI writer, for a section that already holds entries or keys that repeat:
 // their lines are updated in place.
-void WriteThroughIni(const QString& fileName, const QString& section, const TSignal& sig,
+void WriteThroughIni(TIniFile& ini, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress)
 {
     const QChar sep = formats::DecimalSeparator();
-    TIniFile ini(fileName);
     int32_t k = 0;
     ini.WriteStrings(section, [&](QString& key, QString& value) {
         if (k >= sig.Count) return false;
@@ -70,12 +71,18 @@ void WriteThroughIni(const QString& fileName, const QString& section, const TSig
 }
 
 // The line ending that the INI writer gave the line it wrote last.
-QByteArray LastLineEnding(const QString& fileName)
+QByteArray LastLineEnding(const QByteArray& bytes)
+{
+    return bytes.endsWith("\r\n") || bytes.size() < 2 ? QByteArray("\r\n") : QByteArray("\n");
+}
+
+// As the INI reader: a larger file is no INI file and is never replaced.
+constexpr qint64 kMaxIniBytes = qint64(64) << 20;
+
+QByteArray Existing(const QString& fileName)
 {
     QFile f(fileName);
-    if (!f.open(QIODevice::ReadOnly) || f.size() < 2) return "\r\n";
-    f.seek(f.size() - 2);
-    return f.read(2) == "\r\n" ? QByteArray("\r\n") : QByteArray("\n");
+    return f.open(QIODevice::ReadOnly) ? f.read(kMaxIniBytes) : QByteArray();
 }
 
 constexpr int kEntryMax = 2 * kGeneralTextMax + 3;
@@ -103,38 +110,43 @@ QString TextSectionName(int i, const TSignal& sig, const QString& sweep)
 // A new section is the file's last: the INI writer puts it at the end and every new key
 // after the one before, so after its first entry the others are plain lines appended
 // to the file. The first entry goes through the INI writer, which settles the blank
-// line before the section and the file's line ending.
-void WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
+// line before the section and the file's line ending. The file is built in memory and
+// replaced whole, so that a failed write keeps what it held.
+bool WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress)
 {
-    if (sig.Count <= 0 || !sig.Data) return;
+    if (sig.Count <= 0 || !sig.Data) return true;
     const QString name = OneLine(section);
     const QChar separator = formats::DecimalSeparator();
-    {
-        TIniFile probe(fileName);
-        if (probe.SectionExists(name) || !DistinctKeys(sig) || !AsciiSeparator(separator)) {
-            WriteThroughIni(fileName, name, sig, progress);
-            return;
-        }
-        const QString first = FloatToStr(KeyOf(sig, 0));
-        probe.WriteFloat(name, first, sig.Data[0]);
-        if (!probe.ValueExists(name, first)) return;  // not writable: nothing is kept
-    }
+    if (QFile::exists(fileName) && !QFile(fileName).open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;  // a read-only file stays as it is
+    if (QFileInfo(fileName).size() > kMaxIniBytes) return false;
+    TIniFile ini(Existing(fileName), TIniFile::InMemory{});
+    const QString first = FloatToStr(KeyOf(sig, 0));
+    const bool throughIni = ini.SectionExists(name) || !DistinctKeys(sig) || !AsciiSeparator(separator);
+    if (throughIni)
+        WriteThroughIni(ini, name, sig, progress);
+    else
+        ini.WriteFloat(name, first, sig.Data[0]);
+    if (!ini.ValueExists(name, first)) return false;  // no INI file of ours: never replaced
+    const QByteArray head = ini.Contents();
+    TSafeFile file(fileName);
+    if (!file.Open() || file.write(head) != head.size()) return false;
+    if (throughIni) return file.Commit();
     Report(progress, 0);
-    const QByteArray eol = LastLineEnding(fileName);
+    const QByteArray eol = LastLineEnding(head);
     const char sep = char(separator.unicode());
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) return;
     std::vector<char> chunk(size_t(kChunkBytes + kEntryMax));
     char* const begin = chunk.data();
     char* p = begin;
     for (int32_t k = 1; k < sig.Count; ++k) {
         p = PutEntry(p, sig, k, eol, sep);
         if (p - begin >= kChunkBytes) {
-            file.write(begin, p - begin);
+            if (file.write(begin, p - begin) != p - begin) return false;
             p = begin;
         }
         Report(progress, k);
     }
-    file.write(begin, p - begin);
+    if (file.write(begin, p - begin) != p - begin) return false;
+    return file.Commit();
 }

@@ -15,8 +15,9 @@ QString TextSectionName(int i, const TSignal& sig, const QString& sweep);
 // Writes every sample of `sig` into `section` of the INI file `fileName`: the file is
 // byte for byte the one that TIniFile::WriteFloat per sample would leave (existing keys
 // updated, other sections kept), but written in one pass. `progress(j)` is called after
-// each 100 × j samples.
-void WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
+// each 100 × j samples. The file is replaced whole or not at all: false when it could
+// not be written (and keeps its old bytes).
+bool WriteTextSignal(const QString& fileName, const QString& section, const TSignal& sig,
                      const std::function<void(int)>& progress);
 
 // FloatToStr(x) as Latin-1 bytes, with `sep` as the decimal separator, at a fraction of

@@ -1,13 +1,24 @@
 #include "instrument/Connect.h"
 
 #include "instrument/Driver.h"
+#include "instrument/InstrumentFrames.h"
 #include "instrument/ScpiSocket.h"
 #include "instrument/VisaLink.h"
 #include "platform/Cp1251.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int32_t kIdSize = 256;
+
+// An identification becomes the window's title: printable text, shorter than the buffer
+// it is read into (a reply that fills it was cut, and is no identification either).
+bool PrintableIdentity(const QString& id)
+{
+    if (id.isEmpty() || id.size() >= kIdSize) return false;
+    return std::all_of(id.begin(), id.end(), [](QChar c) { return c.isPrint(); });
+}
 
 int32_t Fail(TDrvRPU& drv, const QByteArray& why, int32_t code)
 {
@@ -43,6 +54,25 @@ int32_t OpenLink(const QString& resource, TDrvRPU& drv)
     return 1;
 }
 
+// USB and GPIB need the VISA library: the link's own wording of its absence.
+int32_t NoLibrary(const QString& resource, TDrvRPU& drv)
+{
+    T_VISALINK link;
+    link.ResName = cp1251::FromUnicode(resource);
+    link.CheckErr(kViErrorSystem, QString());
+    return Fail(drv, link.ErrMsg, kDrvNoTransport);
+}
+
+// An address with its own port names a raw socket, which a VISA library opens in its
+// SOCKET form.
+QString VisaResource(const QString& resource, const std::optional<TSocketResource>& socket)
+{
+    if (!socket || ParseSocketResource(resource) || !socket->Host.size()
+        || !resource.section(QStringLiteral("::"), 1, 1).contains(':'))
+        return resource;
+    return QStringLiteral("TCPIP::%1::%2::SOCKET").arg(socket->Host).arg(socket->Port);
+}
+
 // Reads the identification; the link's own error check has the say on failures.
 int32_t Identify(TDrvRPU& drv)
 {
@@ -55,6 +85,9 @@ int32_t Identify(TDrvRPU& drv)
                                            : cp1251::FromUnicode(QStringLiteral("Нет ответа от устройства"));
         return Fail(drv, why, drv.Status < -1 ? drv.Status : kDrvReadFailed);
     }
+    if (!PrintableIdentity(id))
+        return Fail(drv, cp1251::FromUnicode(QStringLiteral("Ответ устройства не является идентификацией")),
+                    kDrvReadFailed);
     drv.IdText = id;
     drv.Status = 1;
     return 1;
@@ -67,9 +100,14 @@ int32_t InstrumentInit(const QString& resource, TDrvRPU& drv, int socketTimeoutM
     drv.ReleaseLink();
     drv.ErrText = nullptr;
     drv.Status = -1;
-    const std::optional<TSocketResource> socket = ParseSocketResource(resource);
-    const int32_t opened = socket && !T_VISALINK::LibraryAvailable()
-                               ? OpenSocket(*socket, drv, socketTimeoutMs)
-                               : OpenLink(resource, drv);
-    return opened < 0 ? opened : Identify(drv);
+    const std::optional<TSocketResource> socket = SocketForResource(resource);
+    int32_t opened = 0;
+    if (!T_VISALINK::LibraryAvailable())
+        opened = socket ? OpenSocket(*socket, drv, socketTimeoutMs) : NoLibrary(resource, drv);
+    else
+        opened = OpenLink(VisaResource(resource, socket), drv);
+    if (opened < 0) return opened;
+    const int32_t identified = Identify(drv);
+    if (identified > 0) ReadInstrumentOptions(drv);
+    return identified;
 }

@@ -19,6 +19,7 @@ struct TDemoBuf {
     std::vector<float> Data;  // keeps its block while the count stays the same
     int32_t Count = 0;
     float Rate = 0;           // the frame's sampling rate
+    double XStep = 0;         // Hz per bin of a spectrum an instrument delivered, else 0
 };
 
 // sweep + "&" + range + "!" + channel + "." + frame, for example "20 мс&1 В!0.3".

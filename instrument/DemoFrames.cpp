@@ -52,6 +52,7 @@ void PutDemoFrame(const float* data, int32_t count, float rate, std::unique_ptr<
     std::copy_n(data, n, buf->Data.begin());
     buf->Count = count;
     buf->Rate = rate;
+    buf->XStep = 0;
 }
 
 QString DemoFrameName(const QString& sweep, const QString& range, int channel, int frame)

@@ -78,15 +78,20 @@ int TfrmOsc::DemoInit(const QString&)
     Drv.Status = -1;
     Drv.ErrText = nullptr;
     Drv.IdText = QString::fromUtf8(kDemoIdText);
-    if (nKan < 4) LockMissingChannels(*this);
     Drv.Status = 1;
+    ReadyChannels();
+    return 1;
+}
+
+void TfrmOsc::ReadyChannels()
+{
+    if (nKan < 4) LockMissingChannels(*this);
     if (OwnEnabled(StopEnabled)) StopEnabledClick(false);
     cbKan->clear();
     RestoreChannels(*this);
     const bool any = AnyChannelOn(*this);
     if (!any || FirstInit) SwitchOnFirstChannel(*this, !any);
     btTimeMouseDown(btTime, Qt::MiddleButton);
-    return 1;
 }
 
 int TfrmOsc::DemoLoadFrame(int frame, int i, const QString& sweep, const QString& range,

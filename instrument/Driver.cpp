@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "instrument/FrameProtocol.h"
 #include "instrument/ScpiSocket.h"
 #include "instrument/VisaLink.h"
 #include "platform/Cp1251.h"
@@ -51,8 +52,14 @@ TDrvRPU::TDrvRPU() = default;
 
 TDrvRPU::~TDrvRPU() { ReleaseLink(); }
 
+int TDrvRPU::ReplyWaitMs() const
+{
+    return std::clamp(RunInterval() + kReplyAllowanceMs, kReplyAllowanceMs, kReplyCeilingMs);
+}
+
 void TDrvRPU::ReleaseLink()
 {
+    Spectrum = false;
     delete Link;
     Link = nullptr;
     if (Socket) {
@@ -137,4 +144,25 @@ QString TDrvRPU::QueryNumber(const QString& command, double* value)
     const double x = ReplyNumber(Query(command, 80));
     if (value) *value = x;
     return FormatWithPrefix(x, 3, true);
+}
+
+int32_t TDrvRPU::ReadBlock(const QString& command, QByteArray& data, int64_t maxBytes)
+{
+    data.clear();
+    maxBytes = std::clamp<int64_t>(maxBytes, 0, kMaxFrameSamples * 4);
+    if (Socket) return Socket->ReadBlock(Bytes(command).constData(), data, maxBytes);
+    if (!Link) return kDrvNoTransport;
+    // A VISA read returns the whole reply: room for the longest head, the data and the
+    // line feed.
+    QByteArray reply(static_cast<qsizetype>(maxBytes + 16), Qt::Uninitialized);
+    const int32_t n = Link->GetBuf(Bytes(command), reply.data(), static_cast<int32_t>(reply.size()), ReadPause);
+    if (n < 0) return n;
+    const TBlockHead head = ParseBlockHead(reply.constData(), n, maxBytes);
+    if (head.Result != TBlockHead::Ok || head.HeadBytes + head.DataBytes > n) {
+        KeepErrText(Bytes(QStringLiteral("Неверный блок данных от устройства")));
+        Status = kDrvReadFailed;
+        return kDrvReadFailed;
+    }
+    data = reply.mid(head.HeadBytes, static_cast<qsizetype>(head.DataBytes));
+    return static_cast<int32_t>(head.DataBytes);
 }

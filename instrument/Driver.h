@@ -54,10 +54,20 @@ public:
     // The run timer's interval, which paces the retries of a failing query.
     std::function<int()> RunInterval = [] { return 10; };
     int RetryPauseMs() const { return RunInterval() / 3; }
+    // How long a reply is waited for on the raw socket: the run interval plus an allowance
+    // for the network, never more than the ceiling.
+    static constexpr int kReplyAllowanceMs = 500;
+    static constexpr int kReplyCeilingMs = 2000;
+    int ReplyWaitMs() const;
+
+    // The instrument computes spectra itself ("FFT" among the options of "*OPT?").
+    bool Spectrum = false;
 
     // The raw SCPI socket behind Transport, when the instrument is reached that way.
     std::unique_ptr<TScpiSocket> Socket;
 
+    // A link or a socket is open: the instrument hears the commands.
+    bool HasLink() const { return Link || Socket; }
     // Closes and forgets the link or the socket; commands then go nowhere.
     void ReleaseLink();
     // Points ErrText at a message of the driver's own, which outlives any link.
@@ -71,6 +81,10 @@ public:
     // The reply's number with a metric prefix and 3 significant digits; the number itself
     // goes to `value` when given.
     QString QueryNumber(const QString& command, double* value);
+    // Sends a query and reads its reply as one definite-length block of at most maxBytes
+    // data bytes: the data bytes read into `data`, or a negative code (-3 no link, -4
+    // write failed, -7 the block is malformed, too long, cut short or late).
+    int32_t ReadBlock(const QString& command, QByteArray& data, int64_t maxBytes);
 
     // The text that SendCmd sends: command, or command + " " + value + suffix with a
     // point as decimal separator.

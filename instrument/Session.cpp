@@ -21,7 +21,7 @@ const QString kStart = QStringLiteral("Старт");
 bool SettingsChanged(const TfrmOsc& f)
 {
     return f.edIPadr->text() != f.LastIPText || f.rgIface->ItemIndex() != f.LastIface
-           || f.windowTitle() != f.LastCaption;
+           || f.windowTitle() != f.LastCaption || f.cbDemo->isChecked() != f.LastDemo;
 }
 
 void SetGreenGlow(TfrmOsc& f, bool on)
@@ -45,7 +45,11 @@ void ReportNotFound(TfrmOsc& f)
 bool Initialise(TfrmOsc& f)
 {
     f.FirstInit = true;
-    if (f.DemoInit(f.ResourceString()) < 0) {
+    f.UseDemo = f.cbDemo->isChecked();
+    // The demo hears no commands: a link left from a real instrument goes.
+    if (f.UseDemo) f.Drv.ReleaseLink();
+    const int result = f.UseDemo ? f.DemoInit(f.ResourceString()) : f.InstrumentStart(f.ResourceString());
+    if (result < 0) {
         ReportNotFound(f);
         return false;
     }
@@ -53,6 +57,7 @@ bool Initialise(TfrmOsc& f)
     f.LastIPText = f.edIPadr->text();
     f.LastIface = f.rgIface->ItemIndex();
     f.LastCaption = f.windowTitle();
+    f.LastDemo = f.UseDemo;
     return true;
 }
 
@@ -103,6 +108,20 @@ void TfrmOsc::btConnClick(QObject*)
         StopAcquisition(*this);
     else
         StartAcquisition(*this);
+}
+
+// The instrument stopped answering mid-run: the acquisition stops with the last frames on
+// screen, the caption gives the reason, and the next Старт connects afresh.
+void TfrmOsc::InstrumentLost()
+{
+    QString why = Drv.ErrText ? cp1251::ToUnicode(QByteArray(Drv.ErrText)) : QString();
+    if (why.isEmpty()) why = QStringLiteral("Нет связи с устройством");
+    Drv.ReleaseLink();
+    Drv.KeepErrText(cp1251::FromUnicode(why));
+    Drv.Status = kDrvReadFailed;
+    Connected = false;
+    setWindowTitle(QStringLiteral("ОСЦИЛЛОГРАФ не найден! ") + why.section('\n', 0, 0));
+    if (btConn->text() == kStop) StopAcquisition(*this);
 }
 
 int TfrmOsc::FileInit(const QString& fileName)

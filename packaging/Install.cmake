@@ -9,17 +9,13 @@ set(W5_INSTALL_DIR lib/w5)
 set(W5_APP_ID ru.spow5.w5)
 set(W5_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/w5)
 
-set_target_properties(w5 PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS w5 RUNTIME DESTINATION ${W5_INSTALL_DIR})
+set_target_properties(w5 w5-cli PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS w5 w5-probe w5-cli RUNTIME DESTINATION ${W5_INSTALL_DIR})
 install(TARGETS w5rt LIBRARY DESTINATION ${W5_INSTALL_DIR} NAMELINK_SKIP)
 install(TARGETS w5demo LIBRARY DESTINATION ${W5_INSTALL_DIR})
-# The command-line tools, for the builds that have them.
-foreach(tool w5-instrument w5-cli)
-  if(TARGET ${tool})
-    set_target_properties(${tool} PROPERTIES INSTALL_RPATH "$ORIGIN/../${W5_INSTALL_DIR}")
-    install(TARGETS ${tool} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+# The instrument simulator reads the same recorded frames next to itself.
+set_target_properties(w5-instrument PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS w5-instrument RUNTIME DESTINATION ${W5_INSTALL_DIR})
 # Over fifteen hundred recorded frames: one line for the folder instead of one each.
 install(DIRECTORY ${W5_BIN_DIR}/data DESTINATION ${W5_INSTALL_DIR} MESSAGE_NEVER)
 install(CODE "message(STATUS \"Installing: \$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${W5_INSTALL_DIR}/data/ (the recorded frames)\")")
@@ -32,7 +28,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/${W5_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright DESTINATION ${W5_DOC_DIR})
 
-# The starter link and the desktop entry name the prefix chosen at install time.
+# The starter links and the desktop entry name the prefix chosen at install time.
 install(CODE "set(W5_DESKTOP_IN [[${CMAKE_SOURCE_DIR}/packaging/${W5_APP_ID}.desktop.in]])
 set(W5_APP_ID [[${W5_APP_ID}]])
 set(W5_INSTALL_DIR [[${W5_INSTALL_DIR}]])

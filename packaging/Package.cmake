@@ -13,7 +13,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # binaries, which the recorded frames make half a minute: the binaries are known, and
 # Shlibdeps.cmake asks dpkg-shlibdeps about them alone when the package is made.
 set(W5_PACKAGE_BINARIES $<TARGET_FILE:w5> $<TARGET_FILE:w5rt> $<TARGET_FILE:w5demo>)
-foreach(tool w5-instrument w5-cli)
+foreach(tool w5-instrument w5-cli w5-probe)
   if(TARGET ${tool})
     list(APPEND W5_PACKAGE_BINARIES $<TARGET_FILE:${tool}>)
   endif()

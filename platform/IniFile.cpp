@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -12,6 +11,7 @@
 #include "platform/Cp1251.h"
 #include "platform/FileStamp.h"
 #include "platform/Formats.h"
+#include "platform/SafeWrite.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +132,7 @@ struct TIniFile::Impl {
     bool tooLarge = false;
     int batch = 0;
     bool dirty = false;
+    bool writeFailed = false;
 
     void Load(const TFileStamp& now, const QByteArray& bytes)
     {
@@ -225,6 +226,7 @@ struct TIniFile::Impl {
             raw.clear();
             Load(FileStampOf(path), bytes);
         } else {
+            writeFailed = true;
             loaded = false;  // forget the change: the next read loads the file
             raw.clear();
             edits.clear();
@@ -232,6 +234,7 @@ struct TIniFile::Impl {
         }
     }
 
+    // Never in place: a file is replaced whole by one written beside it, or left alone.
     bool WriteFile(const QByteArray& bytes) const
     {
         if (fileName.isEmpty()) return false;
@@ -239,14 +242,7 @@ struct TIniFile::Impl {
         if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return false;
         if (QFile::exists(fileName) && !QFile(fileName).open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
             return false;
-        QSaveFile f(fileName);
-        f.setDirectWriteFallback(true);
-        if (!f.open(QIODevice::WriteOnly)) return false;
-        if (f.write(bytes) != bytes.size()) {
-            f.cancelWriting();
-            return false;
-        }
-        return f.commit();
+        return WriteWholeFile(fileName, bytes);
     }
 
     bool Named(const Line& l, LineKind kind, const QString& folded, uint32_t hash) const
@@ -304,7 +300,10 @@ struct TIniFile::Impl {
     void Write(const QString& section, const QString& key, const QString& value)
     {
         Refresh();
-        if (tooLarge) return;
+        if (tooLarge) {
+            writeFailed = true;
+            return;
+        }
         const QString sec = OneLine(section).trimmed();
         const QString k = OneLine(key).trimmed();
         const QString v = OneLine(value);
@@ -373,6 +372,8 @@ TIniFile::TIniFile(const QByteArray& bytes, InMemory) : d(std::make_unique<Impl>
 }
 
 QString TIniFile::FileName() const { return d->fileName; }
+
+bool TIniFile::WriteFailed() const { return d->writeFailed; }
 
 QByteArray TIniFile::Contents() const
 {
@@ -450,7 +451,10 @@ bool TIniFile::ValueExists(const QString& section, const QString& key) const
 void TIniFile::EraseSection(const QString& section)
 {
     d->Refresh();
-    if (d->tooLarge) return;
+    if (d->tooLarge) {
+        d->writeFailed = true;
+        return;
+    }
     const QString folded = section.trimmed().toCaseFolded();
     const uint32_t hash = HashOf(folded);
     bool inside = false;
@@ -465,7 +469,10 @@ void TIniFile::EraseSection(const QString& section)
 void TIniFile::DeleteKey(const QString& section, const QString& key)
 {
     d->Refresh();
-    if (d->tooLarge) return;
+    if (d->tooLarge) {
+        d->writeFailed = true;
+        return;
+    }
     const int s = d->FindSection(section.trimmed().toCaseFolded());
     if (s < 0) return;
     const int end = d->SectionEnd(s);
@@ -509,7 +516,10 @@ bool TIniFile::WriteStrings(const QString& section,
 {
     Impl& m = *d;
     m.Refresh();
-    if (m.tooLarge) return true;
+    if (m.tooLarge) {
+        m.writeFailed = true;
+        return true;
+    }
     std::vector<std::pair<QString, QString>> entries;
     for (QString key, value; next(key, value);) {
         key = OneLine(key).trimmed();

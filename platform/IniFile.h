@@ -3,7 +3,8 @@
 // Sections and keys compare case-insensitively; blanks around keys and values are
 // trimmed; sections are listed in file order; a new section is appended at the end;
 // every write reaches the file at once. The file is read and written in code page 1251.
-// A missing file reads as empty; a file that cannot be written is simply not changed.
+// A missing file reads as empty. A write replaces the file whole (platform/SafeWrite.h):
+// a file that cannot be written is not changed, and WriteFailed says so.
 //
 // The file is edited line by line: lines that a write does not touch (comments, blank
 // lines, odd text) keep their bytes and line endings; a new file gets CRLF. A new key
@@ -37,6 +38,8 @@ public:
 
     QString FileName() const;
     QByteArray Contents() const;
+    // A write since construction did not reach the file (which kept its old bytes).
+    bool WriteFailed() const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
     int ReadInteger(const QString& section, const QString& key, int def) const;

@@ -1,26 +1,98 @@
-// Discovery of the modules next to the program.
+// Discovery of the modules next to the program. Each module is asked for its identity by
+// the helper w5-probe in a process of its own, all at once and within one time limit, so
+// that a module that crashes or hangs in that first call is left out and named instead
+// of ending or stopping the program.
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstring>
+#include <memory>
 
 #include "app/MainWindow.h"
 #include "app/ProgramDir.h"
 #include "platform/ComboBox.h"
-#include "platform/Library.h"
 #include "plugins/Host.h"
+#include "platform/Dialogs.h"
 #include "plugins/Records.h"
 
 namespace {
 
 const QString kExtendedMask = QStringLiteral("*.w5.dll");
 const QString kTasksMask = QStringLiteral("*.w5.ex.dll");
+constexpr int kNoModuleStatus = 3;  // the probe's "no module": left out without a word
+constexpr int kThrewStatus = 4;
 
-std::optional<QString> AskIdentity(const QString& path, TModuleInfo& buffer)
+QString& ProbeOverride()
 {
-    TLibrary lib;
-    if (!lib.LoadAllResolved(path)) return std::nullopt;
-    auto exec = reinterpret_cast<TExecProc>(lib.Resolve("Exec"));
-    if (!exec) return std::nullopt;
-    CallExec(exec, exInfo, &buffer);
-    return OfferedName(buffer);
+    static QString path;
+    return path;
+}
+
+QString ProbeProgram()
+{
+    if (!ProbeOverride().isEmpty()) return ProbeOverride();
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/w5-probe");
+}
+
+// One module's probe, started at once.
+struct TProbe {
+    QString path;
+    std::unique_ptr<QProcess> process;
+};
+
+std::unique_ptr<QProcess> StartProbe(const QString& path, const TModuleInfo& buffer)
+{
+    auto p = std::make_unique<QProcess>();
+    p->setStandardErrorFile(QProcess::nullDevice());
+    p->start(ProbeProgram(), {path});
+    if (!p->waitForStarted(kProbeLimitMs)) return p;
+    p->write(reinterpret_cast<const char*>(&buffer), sizeof buffer);
+    p->closeWriteChannel();
+    return p;
+}
+
+// What became of one probe: the name to offer, or (in `problem`) why the module is out.
+std::optional<QString> Outcome(QProcess& p, bool finished, QString& problem)
+{
+    if (p.error() == QProcess::FailedToStart) {
+        problem = QStringLiteral("не проверен: не запускается программа проверки ") + ProbeProgram();
+        return std::nullopt;
+    }
+    if (!finished) {
+        problem = QStringLiteral("не ответил на запрос сведений за %1 с").arg(kProbeLimitMs / 1000);
+        return std::nullopt;
+    }
+    if (p.exitStatus() == QProcess::CrashExit) {
+        problem = QStringLiteral("аварийно завершился при запросе сведений");
+        return std::nullopt;
+    }
+    if (p.exitCode() == kNoModuleStatus) return std::nullopt;
+    if (p.exitCode() == kThrewStatus) {
+        problem = QStringLiteral("запрос сведений завершился исключением");
+        return std::nullopt;
+    }
+    const QByteArray answer = p.read(sizeof(TModuleInfo) + 1);
+    if (p.exitCode() != 0 || answer.size() != qsizetype(sizeof(TModuleInfo))) {
+        problem = QStringLiteral("ответил не по соглашению модулей");
+        return std::nullopt;
+    }
+    TModuleInfo info;
+    std::memcpy(&info, answer.constData(), sizeof info);
+    return OfferedName(info);
+}
+
+// Every entry of the folder that matches `mask`, as the masks are matched on the platform
+// the modules come from: without regard to case, entries of every kind.
+QStringList Matching(const QString& folder, const QString& mask)
+{
+    QDir dir(folder, mask, QDir::Unsorted,
+             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    dir.setNameFilters({mask});
+    QStringList paths;
+    for (const QString& entry : dir.entryList()) paths << folder + entry;
+    return paths;
 }
 
 void Offer(const std::vector<TFoundModule>& found, TComboBox* names, TComboBox* paths)
@@ -33,24 +105,56 @@ void Offer(const std::vector<TFoundModule>& found, TComboBox* names, TComboBox* 
 
 } // namespace
 
-std::vector<TFoundModule> FindModules(const QString& folder, const QString& mask, TModuleInfo& buffer)
+void SetModuleProbe(const QString& program) { ProbeOverride() = program; }
+
+std::vector<TFoundModule> AskModules(const QStringList& paths, const TModuleInfo& buffer,
+                                     QStringList& problems)
 {
-    // Every kind of entry, as the masks are matched on the platform the modules come from:
-    // without regard to case.
-    QDir dir(folder, mask, QDir::Unsorted,
-             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    dir.setNameFilters({mask});
+    std::vector<TProbe> probes;
+    for (const QString& path : paths)
+        if (QFileInfo(path).isFile()) probes.push_back({path, StartProbe(path, buffer)});
+    QElapsedTimer clock;
+    clock.start();
     std::vector<TFoundModule> found;
-    for (const QString& entry : dir.entryList()) {
-        const QString path = folder + entry;
-        if (auto name = AskIdentity(path, buffer)) found.push_back({*name, path});
+    for (TProbe& probe : probes) {
+        QProcess& p = *probe.process;
+        // Once the time is up, a probe still gets a moment to be seen ended: without an
+        // event loop, only a wait notices that a process has gone.
+        const qint64 left = std::max<qint64>(kProbeLimitMs - clock.elapsed(), 20);
+        const bool finished = p.state() == QProcess::NotRunning || p.waitForFinished(int(left));
+        if (!finished) {
+            p.kill();
+            p.waitForFinished(1000);
+        }
+        QString problem;
+        if (auto name = Outcome(p, finished, problem)) found.push_back({*name, probe.path});
+        if (!problem.isEmpty()) problems << QFileInfo(probe.path).fileName() + QStringLiteral(": ") + problem;
     }
     return found;
+}
+
+std::vector<TFoundModule> FindModules(const QString& folder, const QString& mask, TModuleInfo& buffer)
+{
+    QStringList problems;
+    return AskModules(Matching(folder, mask), buffer, problems);
 }
 
 void TfrmOsc::DiscoverModules()
 {
     TModuleInfo buffer{};
-    Offer(FindModules(ExeDir, kExtendedMask, buffer), cb_dllF, cb_dllFname);
-    Offer(FindModules(ExeDir, kTasksMask, buffer), cb_dllexF, cb_dllexFname);
+    const QStringList extended = Matching(ExeDir, kExtendedMask);
+    const QStringList tasks = Matching(ExeDir, kTasksMask);
+    const std::vector<TFoundModule> found = AskModules(extended + tasks, buffer, ModuleProblems);
+    for (const TFoundModule& m : found) {
+        const bool task = tasks.contains(m.Path);
+        Offer({m}, task ? cb_dllexF : cb_dllF, task ? cb_dllexFname : cb_dllFname);
+    }
+}
+
+void TfrmOsc::ReportModuleProblems()
+{
+    if (ModuleProblems.isEmpty()) return;
+    dialogs::ShowError(QStringLiteral("Модули не подключены:\n") + ModuleProblems.join('\n'),
+                       QStringLiteral("ОШИБКА МОДУЛЯ"));
+    ModuleProblems.clear();
 }

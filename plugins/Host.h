@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "plugins/w5plugin.h"
@@ -18,8 +19,21 @@ struct TFoundModule {
     QString Path;
 };
 
+// How long discovery waits for all the modules' answers together.
+inline constexpr int kProbeLimitMs = 2000;
+
+// The helper that asks a module for its identity (w5-probe next to the program unless
+// set here; tests set the one of their build).
+void SetModuleProbe(const QString& program);
+
+// The modules among `paths` that answered exInfo, each asked by the helper in a process
+// of its own, all within kProbeLimitMs; each answers into a copy of `buffer`. Files that
+// do not load, lack Exec or report a Version of 1.0 or more are left out without a word;
+// a module that crashed, did not answer in time or answered no record is left out and
+// named in `problems` ("<file>: <what went wrong>").
+std::vector<TFoundModule> AskModules(const QStringList& paths, const TModuleInfo& buffer,
+                                     QStringList& problems);
+
 // The modules in `folder` (with its trailing separator) whose file names match `mask`,
-// in the listing's order: each loaded, asked for exInfo into `buffer` (which is not
-// cleared between the files) and unloaded again. Files that do not load, lack Exec or
-// report a Version of 1.0 or more are left out without a word.
+// in the listing's order, as AskModules finds them.
 std::vector<TFoundModule> FindModules(const QString& folder, const QString& mask, TModuleInfo& buffer);

@@ -14,6 +14,8 @@ void Select(TfrmOsc& f, TComboBox* names, TComboBox* paths, TModuleSlot& slot, K
     if (names->ItemIndex() <= 0) return;
     TModuleBounds bounds = f.ModuleBounds(true);
     const QString path = paths->Selected();
+    // From here on the module runs in this process: what the user set is on disk first.
+    f.KeepSettings();
     if (!slot.Load(path)) {
         dialogs::ShowConfirmation(QStringLiteral("Ошибка загрузки модуля\n") + path);
         return;

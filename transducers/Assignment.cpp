@@ -4,6 +4,7 @@
 
 #include "app/MainWindow.h"
 #include "platform/ComboBox.h"
+#include "platform/Dialogs.h"
 #include "platform/IniFile.h"
 #include "transducers/Editor.h"
 #include "transducers/Rebuild.h"
@@ -33,6 +34,9 @@ void TfrmOsc::cbACH1Change(QObject* Sender)
     {
         TIniFile ini(afc::FilePath());
         afc::WriteAssignment(ini, int(it - cbACH.begin()) + 1, (*it)->Selected());
+        if (ini.WriteFailed())
+            dialogs::ShowError(QStringLiteral("Не удалось записать файл:\n") + ini.FileName(),
+                               QStringLiteral("ОШИБКА ЗАПИСИ"));
     }
     btLoadACHClick();
 }

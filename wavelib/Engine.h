@@ -77,6 +77,7 @@ struct TSignal {
     QString EdIzm;              // unit of the values, written as cp1251 in files
     uint32_t Color = 0;         // ARGB; kPenColour selects PenColor; 0 draws nothing visible
     uint64_t Generation = 0;    // bumped by every writer of Data: summaries of it go stale
+    int32_t ZeroTail = 0;       // last samples that a cut-short file did not hold (zeros)
 };
 
 // Every code that writes a record's samples says so, so that the engine's min/max

@@ -10,6 +10,7 @@
 
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
+#include "platform/SafeWrite.h"
 
 static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN,
               "samples move between file and record without conversion");
@@ -31,6 +32,18 @@ constexpr uint32_t kInterleaved = 0x800;
 // keep is no record we could have written, so only the samples present are read and
 // a hostile Count costs no more memory than the file itself.
 constexpr int64_t kMaxZeroFilled = int64_t(64) << 20;
+// And all records of an engine together hold at most this many such zeros (256 MiB):
+// a set of crafted headers costs no more than one of them.
+constexpr int64_t kZeroFillBudget = int64_t(64) << 20;
+
+// The zeros that the engine's other records hold in place of missing samples.
+int64_t ZeroFilledElsewhere(const TWaveData& engine, const TCompSignal& comp)
+{
+    int64_t sum = 0;
+    for (const TSignal* sig : engine.Waves)
+        if (sig != comp.Re && sig != comp.Im) sum += sig->ZeroTail;
+    return sum;
+}
 
 struct THeader {
     uint32_t Magic = 0;
@@ -146,10 +159,13 @@ void ReadInterleaved(TSampleReader& in, TCompSignal& comp, int64_t frame, int32_
 }
 
 // The samples per part that a record gets: what the header promises, unless that is more
-// than the file holds and more than a cut-short file is made whole for.
-int32_t RecordLength(uint32_t count, int64_t fileSamples)
+// than the file holds and more than a cut-short file is made whole for, or the zeros it
+// takes are beyond what the engine's budget has left.
+int32_t RecordLength(uint32_t count, int parts, int64_t fileSamples, int64_t budgetLeft)
 {
-    if (int64_t(count) <= std::max(kMaxZeroFilled, fileSamples))
+    const int64_t zeros = int64_t(count) * parts - fileSamples;
+    if (int64_t(count) <= fileSamples ||
+        (int64_t(count) <= kMaxZeroFilled && zeros <= budgetLeft))
         return int32_t(std::min<int64_t>(count, INT32_MAX));
     return int32_t(std::min<int64_t>(fileSamples, INT32_MAX));
 }
@@ -195,12 +211,13 @@ int ReadSig(TWaveData& engine, QIODevice& file, const QString& fileName, TCompSi
         ResizeParts(engine, comp, pairs, pairs);
         ReadInterleaved(in, comp, h.Count, pairs);
     } else {
-        const int32_t count = RecordLength(h.Count, fileSamples);
         const bool readIm = (h.Format & kPartsMask) == 2 && comp.Im;
+        const int32_t count = RecordLength(h.Count, readIm ? 2 : 1, fileSamples,
+                                           kZeroFillBudget - ZeroFilledElsewhere(engine, comp));
         ResizeParts(engine, comp, count, readIm ? count : 0);
         SetAxis(*comp.Re, h);
-        in.Read(comp.Re->Data, count);
-        if (readIm) in.Read(comp.Im->Data, count);
+        comp.Re->ZeroTail = int32_t(count - in.Read(comp.Re->Data, count));
+        if (readIm) comp.Im->ZeroTail = int32_t(count - in.Read(comp.Im->Data, count));
     }
     MarkChanged(comp.Re);
     MarkChanged(comp.Im);
@@ -211,10 +228,20 @@ int ReadSig(TWaveData& engine, QIODevice& file, const QString& fileName, TCompSi
 int WriteSig(TWaveData& engine, const QString& fileName, const TCompSignal& comp)
 {
     if (!comp.Re) return -2;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return -2;
-    return WriteSig(engine, file, comp);
+    TSafeFile file(fileName);
+    if (!file.Open()) return -2;
+    if (WriteSig(engine, file, comp) != 0) return -2;
+    return file.Commit() ? 0 : -2;
 }
+
+namespace {
+
+bool Put(QIODevice& file, const void* data, int64_t bytes)
+{
+    return file.write(static_cast<const char*>(data), bytes) == bytes;
+}
+
+} // namespace
 
 int WriteSig(TWaveData& engine, QIODevice& file, const TCompSignal& comp)
 {
@@ -242,19 +269,18 @@ int WriteSig(TWaveData& engine, QIODevice& file, const TCompSignal& comp)
 
     uchar raw[kHeaderBytes];
     SerialiseHeader(h, raw);
-    file.write(reinterpret_cast<const char*>(raw), kHeaderBytes);
     const int64_t count = h.Count;
-    file.write(reinterpret_cast<const char*>(re->Data), count * int64_t(sizeof(float)));
-    if (im) {
-        // A shorter imaginary part is completed with zeros, never read past its end.
-        const int64_t own = std::min<int64_t>(im->Count, count);
-        file.write(reinterpret_cast<const char*>(im->Data), own * int64_t(sizeof(float)));
-        static const char zeros[64 * 1024] = {};
-        for (int64_t left = (count - own) * int64_t(sizeof(float)); left > 0;) {
-            const qint64 put = file.write(zeros, std::min<int64_t>(left, sizeof zeros));
-            if (put <= 0) break;
-            left -= put;
-        }
+    if (!Put(file, raw, kHeaderBytes) || !Put(file, re->Data, count * int64_t(sizeof(float))))
+        return -2;
+    if (!im) return 0;
+    // A shorter imaginary part is completed with zeros, never read past its end.
+    const int64_t own = std::min<int64_t>(im->Count, count);
+    if (!Put(file, im->Data, own * int64_t(sizeof(float)))) return -2;
+    static const char zeros[64 * 1024] = {};
+    for (int64_t left = (count - own) * int64_t(sizeof(float)); left > 0;) {
+        const int64_t put = std::min<int64_t>(left, sizeof zeros);
+        if (!Put(file, zeros, put)) return -2;
+        left -= put;
     }
     return 0;
 }

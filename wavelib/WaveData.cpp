@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <new>
 
 #include "platform/Image.h"
@@ -34,6 +35,16 @@ namespace {
 // Widest plot the segment buffer is sized for up front; a wider plot grows it once.
 constexpr int kSegmentReserve = 4096;
 
+// Sample blocks of a megabyte and more get mappings of their own, and a released one goes
+// back to the system at once: the allocator would otherwise raise that bound to the size
+// of the last block freed and keep the next ones in its heap, so that every load of a
+// long set left another record's worth of memory behind.
+void KeepLargeBlocksMapped()
+{
+    static const bool once = [] { return mallopt(M_MMAP_THRESHOLD, 1 << 20) == 1; }();
+    (void)once;
+}
+
 float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
 {
     if (newCount <= 0) {
@@ -56,6 +67,7 @@ TWaveData::TWaveData()
       stamps_(std::make_unique<TTextStamps>())
 {
     fill_->Begin(kSegmentReserve);
+    KeepLargeBlocksMapped();
 }
 
 TWaveData::~TWaveData()
@@ -100,6 +112,9 @@ void TWaveData::SetLength(TSignal* sig, int32_t n)
     if (!sig || sig->Count == n) return;
     sig->Data = ResizeSamples(sig->Data, sig->Count, n);
     sig->Count = n;
+    sig->ZeroTail = 0;
+    // A released record keeps no summary of the samples it had.
+    if (n == 0) summaries_->entries.erase(sig);
     MarkChanged(sig);
 }
 

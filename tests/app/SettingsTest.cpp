@@ -52,6 +52,7 @@ void SetEverything(TfrmOsc& f)
     f.KanOn[0] = 1;
     f.KanOn[1] = 0;
     f.KanOn[2] = 1;
+    f.cbDemo->setChecked(false);
 }
 
 QSize Screen() { return QGuiApplication::primaryScreen()->geometry().size(); }
@@ -67,7 +68,7 @@ TEST(Settings, RoundTripRestoresAndAppliesEveryValueInTheFileOrder)
 
     const QStringList expected{
         "FORM/Left", "FORM/Top", "FORM/Width", "FORM/Height", "LINK/IP", "LINK/USB", "LINK/GPIB",
-        "LINK/INT", "INIT/Band", "INIT/TIME", "INIT/Cont", "INIT/edYU", "INIT/edY", "INIT/DynY1",
+        "LINK/INT", "LINK/DEMO", "INIT/Band", "INIT/TIME", "INIT/Cont", "INIT/edYU", "INIT/edY", "INIT/DynY1",
         "INIT/DynY2", "INIT/DynY3", "INIT/DynY4", "INIT/DynF1", "INIT/DynF2", "INIT/DynF3",
         "INIT/DynF4", "INIT/DynT2", "INIT/scal1", "INIT/scal2", "INIT/scal3", "INIT/scal4",
         "INIT/ARU", "INIT/AuScale", "INIT/tbTrig", "INIT/edX", "INIT/sxX", "INIT/FFT",
@@ -81,6 +82,7 @@ TEST(Settings, RoundTripRestoresAndAppliesEveryValueInTheFileOrder)
     EXPECT_EQ(b->edUSB->text(), "0x1::0x2::3");
     EXPECT_EQ(b->edGPIB->text(), "7");
     EXPECT_EQ(b->rgIface->ItemIndex(), 0);
+    EXPECT_FALSE(b->cbDemo->isChecked());
     EXPECT_EQ(b->cbBand->ItemIndex(), 2);
     EXPECT_EQ(b->edTime->text(), "500 мкс");
     EXPECT_FALSE(b->cbCont->isChecked());

@@ -7,6 +7,12 @@
 
 #include "tests/common/FakeDialogs.h"
 
+// Every test starts with no recorded messages and no scripted answers left over, so that
+// no test depends on which ran before it.
+class ResetDialogsPerTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { FakeDialogs::Instance().Reset(); }
+};
+
 template <class Application>
 int RunTests(int argc, char** argv)
 {
@@ -16,6 +22,7 @@ int RunTests(int argc, char** argv)
     FakeDialogs dialogs;
     dialogs::SetBackend(&dialogs);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ResetDialogsPerTest);
     const int rc = RUN_ALL_TESTS();
     dialogs::SetBackend(nullptr);
     return rc;

@@ -8,11 +8,13 @@
 #include <stdexcept>
 
 #include "app/ProgramDir.h"
+#include "plugins/Host.h"
 
 WindowFixture::WindowFixture(DemoDataChoice data, bool show, const Prepare& prepare)
 {
     if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
     SetProgramDir(dir_.path());
+    SetModuleProbe(QStringLiteral(W5_MODULE_PROBE));
     if (data == WithDemoData) {
         const QString source = QStringLiteral(W5_DEMO_DATA_DIR);
         if (!QFile::link(source, QDir(dir_.path()).filePath("data")))

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include "platform/IniFile.h"
 #include "tests/files/Jobs.h"
 
 namespace {
@@ -72,6 +73,9 @@ TEST(BadInput, AChannelFileInAWrongFormatShowsTheMessageAndSwitchesItsChannelOff
     ASSERT_GT(wrong.size(), 44);
     wrong[9] = 0x01;  // 16-bit integers
     Put(store.filePath("a_ch1.sigs"), wrong);
+    // A set of the time before the main file named its channel files: such a set's
+    // channel files are taken as they are.
+    TIniFile(path).EraseSection("FILES");
 
     WindowFixture w(WithDemoData);
     w->swKan2->setChecked(true);

@@ -19,13 +19,13 @@
 namespace {
 
 // A small SCPI responder on 127.0.0.1, in a thread of its own since the client waits
-// blocking. Every wait is bounded; it serves one connection.
-//   *IDN?, :TIM:RANG x, :TIM:RANG?   as an instrument does
+// blocking. Every wait is bounded; it serves one connection after another.
+//   *IDN?, :TIM:RANG x, :TIM:RANG?   as an instrument does; *OPT? "0", no options
 //   LONG?   a 300-byte line          CUT?   two bytes, then the peer closes
 //   MUTE?   no answer at all
 class Responder : public QThread {
 public:
-    Responder()
+    explicit Responder(QByteArray identity = "W5 SOCKET,SIM-2\n") : identity_(std::move(identity))
     {
         start();
         ready_.acquire();
@@ -51,9 +51,15 @@ protected:
         ready_.release();
         QElapsedTimer life;
         life.start();
-        if (!server.waitForNewConnection(5000)) return;
-        QTcpSocket* peer = server.nextPendingConnection();
         QByteArray range = "0.02";
+        while (!stop_ && life.elapsed() < 20000) {
+            if (!server.waitForNewConnection(50)) continue;
+            Serve(server.nextPendingConnection(), range, life);
+        }
+    }
+
+    void Serve(QTcpSocket* peer, QByteArray& range, const QElapsedTimer& life)
+    {
         while (!stop_ && life.elapsed() < 20000 && peer->state() == QAbstractSocket::ConnectedState) {
             if (!peer->canReadLine() && !peer->waitForReadyRead(50)) continue;
             while (peer->canReadLine()) {
@@ -62,7 +68,8 @@ protected:
                     QMutexLocker lock(&mutex_);
                     received_ << QString::fromLatin1(line);
                 }
-                if (line == "*IDN?") peer->write("W5 SOCKET,SIM-2\n");
+                if (line == "*IDN?") peer->write(identity_);
+                else if (line == "*OPT?") peer->write("0\n");
                 else if (line.startsWith(":TIM:RANG ")) range = line.mid(10);
                 else if (line == ":TIM:RANG?") peer->write(range + "\n");
                 else if (line == "LONG?") peer->write(QByteArray(300, 'x') + "\n");
@@ -74,9 +81,11 @@ protected:
             }
             peer->waitForBytesWritten(1000);
         }
+        delete peer;
     }
 
 private:
+    const QByteArray identity_;
     QSemaphore ready_;
     std::atomic<bool> stop_{false};
     std::atomic<quint16> port_{0};
@@ -129,7 +138,8 @@ TEST_F(SocketDriverTest, CommandsEndWithALineFeedAndRepliesAreReadToIt)
     formats::SetDecimalSeparator(',');
     EXPECT_EQ(drv.SendCmd(":TIM:RANG", "", 0.002), kDrvOk);
     EXPECT_EQ(drv.Query(":TIM:RANG?", 80), "0.002");
-    EXPECT_EQ(responder.Received(), QStringList({"*IDN?", ":TIM:RANG 0.002", ":TIM:RANG?"}));
+    EXPECT_EQ(responder.Received(), QStringList({"*IDN?", "*OPT?", ":TIM:RANG 0.002", ":TIM:RANG?"}));
+    EXPECT_FALSE(drv.Spectrum);
 
     drv.ReleaseLink();
     EXPECT_EQ(drv.Transport, nullptr);
@@ -174,6 +184,26 @@ TEST(SocketInit, NobodyListeningIsDeviceNotFound)
               QString("Устройство не найдено 127.0.0.1:%1\nСоединение отвергнуто").arg(port));
     EXPECT_EQ(drv.Transport, nullptr);
     EXPECT_EQ(drv.SendText("*IDN?"), kDrvNoTransport);
+}
+
+} // namespace
+
+namespace {
+
+// What would become the window's title must be text of bounded length.
+TEST(SocketIdentity, AReplyThatIsNoIdentificationFailsTheConnection)
+{
+    QByteArray noise(3000, '\0');
+    for (int k = 0; k < noise.size(); ++k) noise[k] = char((k * 7919 + 13) % 256 == '\n' ? 1 : (k * 7919 + 13) % 256);
+    for (const QByteArray& reply : {noise + "\n", QByteArray("W5\x01SIM\n"), QByteArray(300, 'x') + "\n"}) {
+        UseFakeVisa noLibrary{"/nonexistent/libvisa.so"};
+        Responder responder(reply);
+        TDrvRPU drv;
+        EXPECT_LT(InstrumentInit(SocketResource(responder.Port()), drv, 300), 0);
+        EXPECT_TRUE(drv.IdText.isEmpty());
+        ASSERT_NE(drv.ErrText, nullptr);
+        EXPECT_TRUE(cp1251::ToUnicode(drv.ErrText).contains(QStringLiteral("идентификац")));
+    }
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include "platform/ComboBox.h"
+#include "tests/common/FakeDialogs.h"
 #include "tests/plugins/ModuleFolder.h"
 
 namespace {
@@ -52,6 +54,27 @@ TEST(Discovery, OffersByMaskAndVersionAndLeavesTheBrokenOut)
     for (const char* m : {"alpha.w5.dll", "task.w5.ex.dll", "version1.w5.dll", "noexec.w5.dll",
                           "unresolved.w5.dll"})
         EXPECT_FALSE(IsMapped(w.Path(m))) << m;
+}
+
+} // namespace
+
+namespace {
+
+TEST(Discovery, AModuleThatCrashesOrHangsIsLeftOutAndNamedOnceTheWindowIsShown)
+{
+    QElapsedTimer clock;
+    clock.start();
+    ModuleWindow w({"alpha.w5.dll", "crash_info.w5.dll", "hang_info.w5.dll", "crash_show.w5.dll"});
+    EXPECT_LT(clock.elapsed(), 30000) << "the hung module was waited for without end";
+    EXPECT_EQ(Items(w->cb_dllF), (QStringList{"Нет", "Модуль A", "crash show"}));
+    ASSERT_TRUE(WaitFor([] { return !FakeDialogs::Instance().Messages().empty(); }));
+    WaitFor([] { return false; }, 100);
+    const auto shown = FakeDialogs::Instance().Messages();
+    ASSERT_EQ(shown.size(), 1u);
+    const QString text = shown[0].Text;
+    EXPECT_TRUE(text.contains("crash_info.w5.dll: аварийно завершился")) << text.toStdString();
+    EXPECT_TRUE(text.contains("hang_info.w5.dll: не ответил на запрос сведений за 2 с")) << text.toStdString();
+    EXPECT_FALSE(text.contains("alpha")) << text.toStdString();
 }
 
 } // namespace

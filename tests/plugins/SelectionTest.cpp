@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
+#include <csignal>
+#include <cstdlib>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "platform/ComboBox.h"
 #include "plugins/Host.h"
@@ -79,6 +84,33 @@ TEST(Selection, ClosingTheMainWindowClosesBothAndKeepsThemMapped)
     EXPECT_FALSE(w->dllexF.Loaded());
     EXPECT_TRUE(IsMapped(w.Path("alpha.w5.dll")));
     EXPECT_TRUE(IsMapped(w.Path("task.w5.ex.dll")));
+}
+
+} // namespace
+
+namespace {
+
+// After its selection a module runs in the program's process: one that crashes or hangs
+// when shown takes the process with it, but the settings are on disk by then.
+TEST(Selection, AModuleThatCrashesOrHangsWhenShownFindsTheSettingsOnDisk)
+{
+    GTEST_FLAG_SET(death_test_style, "fast");
+    for (const char* file : {"crash_show.w5.dll", "hang_show.w5.dll"}) {
+        SCOPED_TRACE(file);
+        ModuleWindow w({file});
+        const QString name = w->cb_dllF->itemText(1);
+        w->edIPadr->setText("10.9.8.7");
+        EXPECT_EXIT(
+            {
+                ::alarm(2);  // a hung module is ended here, as a user would end it
+                Choose(w->cb_dllF, name);
+                std::_Exit(0);
+            },
+            [](int status) { return WIFSIGNALED(status); }, "");
+        QFile osc(w.Path("OSC.ini"));
+        ASSERT_TRUE(osc.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(osc.readAll().contains("IP=10.9.8.7"));
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "plugins/w5plugin.h"
 
@@ -25,6 +26,22 @@ static void Log(int32_t code)
 extern void w5_test_missing_symbol(void);
 #endif
 
+/* Misbehaviour on request: a crash or an endless wait in the first call (discovery) or
+ * when the module is shown (selection). */
+static void Misbehave(int32_t code)
+{
+#if defined(CRASH_AT) || defined(HANG_AT)
+#ifdef CRASH_AT
+    if (code == CRASH_AT) abort();
+#else
+    if (code == HANG_AT)
+        for (;;) pause();
+#endif
+#else
+    (void)code;
+#endif
+}
+
 static void Identify(TModuleInfo* info)
 {
 #ifdef UNRESOLVED
@@ -42,6 +59,7 @@ static void Identify(TModuleInfo* info)
 W5_EXTERN_C W5_EXPORT int32_t W5_CALL Exec(int32_t code, void* arg)
 {
     Log(code);
+    Misbehave(code);
     switch (code) {
     case exInfo: Identify((TModuleInfo*)arg); return 1;
     case exIdle: return 1;
