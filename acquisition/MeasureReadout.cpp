@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include "acquisition/StatsPanel.h"
 #include "app/MainWindow.h"
 #include "dsp/Measurements.h"
 #include "wavelib/Engine.h"
@@ -14,8 +15,11 @@ void WriteMeasurements(TfrmOsc& f)
         for (int i = 0; i < f.nKan; ++i) {
             const TSignal* sig = f.SigT[i];
             if (!f.KanOn[i] || !sig) continue;
-            text += MeasurementLine(i, Measure(VisibleSamples(*sig), sig->SampleRate)) + "\n";
+            const TMeasurements m = Measure(VisibleSamples(*sig), sig->SampleRate);
+            FollowStatistics(f, i, m);
+            text += MeasurementLine(i, m) + "\n";
         }
     }
     f.LbMeas->setText(text);
+    WriteStatistics(f);
 }

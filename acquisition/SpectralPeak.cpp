@@ -44,7 +44,8 @@ QStringList SpectralPeakFields(const TSpectralPeak& peak)
 {
     const double L = peak.Level;
     return {QStringLiteral("U=") + FormatFixed(L, 9, 1) + QStringLiteral(" дБм"),
-            QStringLiteral("=") + Num(std::pow(10.0, L / 20.0)) + QStringLiteral("В"),
+            // L = 20·log10(A) + 10 dBm, so the amplitude A is 10^((L − 10) / 20) volts.
+            QStringLiteral("=") + Num(std::pow(10.0, (L - 10.0) / 20.0)) + QStringLiteral("В"),
             QStringLiteral("F=") + Num(peak.Hz, 6) + QStringLiteral("Гц"),
             QStringLiteral("С/Ш=") +
                 (std::isinf(peak.Snr) ? QStringLiteral("∞") : FormatFixed(peak.Snr, 15, 1))};

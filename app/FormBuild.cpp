@@ -98,8 +98,10 @@ void BuildPlot(TfrmOsc& f, QWidget* client)
     f.edScale->setFrame(false);
     f.edScale->setStyleSheet(QString("background: transparent; color: %1;").arg(Colour(0xFF98FB98)));
     BuildVizirLabel(f);
+    BuildCursorLines(f);
     f.SB = Named(new QScrollBar(Qt::Horizontal, client), "SB");
     f.SB->setGeometry(kMargin, panelH + 14, panelW, kScrollH);
+    BuildStatPanel(f, client);
 }
 
 // The tabs and the channel group keep their designed sizes on a page of their own; the
@@ -171,7 +173,8 @@ void BuildChannels(TfrmOsc& f, QWidget* column)
     pick->addWidget(f.cbKan, 1);
     g->addLayout(pick, 0, 0);
     BuildChannelColumns(f, g);
-    g->addWidget(f.btConn, 1, 0, 4, 1, Qt::AlignVCenter);
+    g->addWidget(f.btConn, 1, 0, 3, 1, Qt::AlignVCenter);
+    g->addWidget(BenchToolsRow(f, f.pcDSP), 4, 0, Qt::AlignTop);
     g->setColumnStretch(0, 3);
     g->setRowStretch(4, 1);
 }
@@ -259,6 +262,8 @@ void TfrmOsc::BuildForm()
     BuildTabs(*this, column);
     BuildChannels(*this, column);
     BuildTimersAndCommands(*this, client);
+    BuildFieldGlows(*this);
+    SetFormTips(*this);
     // ---- the smallest window a window manager offers: the column whole in width with
     // its scroll bar, the plot takes what is left
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -286,6 +291,10 @@ void TfrmOsc::ConnectHandlers()
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
     ConnectCursorHandlers();
+    ConnectCursors();
+    ConnectKeyboard();
+    ConnectTypedValues();
+    ConnectStatistics();
     // plug-in modules
     connect(cb_dllF, &TComboBox::Change, this, [this] { cb_dllFChange(); });
     connect(cb_dllexF, &TComboBox::Change, this, [this] { cb_dllexFChange(); });

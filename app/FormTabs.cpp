@@ -191,7 +191,6 @@ QGroupBox* FileGroup(TfrmOsc& f, QWidget* page)
     f.mnRecent = Named(new QMenu(f.btRecent), "mnRecent");
     f.btRecent->setMenu(f.mnRecent);
     f.btRecent->setPopupMode(QToolButton::InstantPopup);
-    f.btRecent->setEnabled(false);
     f.btOpenSig->setContextMenuPolicy(Qt::CustomContextMenu);
     f.pbSL = Named(new QProgressBar(f.GroupBox1), "pbSL");
     f.pbSL->setTextVisible(false);

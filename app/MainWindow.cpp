@@ -16,7 +16,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
-#include <QToolButton>
 
 #include "app/FormParts.h"
 #include "app/ProgramDir.h"
@@ -94,11 +93,16 @@ int ColumnWidth(const TfrmOsc& f, int w, int h)
     return std::min(column.width() + bar, std::max(w - 12 - (kPlotMinW + 2), w / 2));
 }
 
+// The statistics panel, while shown, takes its height (and a gap) from the plot.
+int StatPanelHeight(const TfrmOsc& f) { return f.pnStat->isHidden() ? 0 : f.pnStat->height() + 2; }
+
 void LayOutPlot(TfrmOsc& f, int w, int h)
 {
     const int columnW = ColumnWidth(f, w, h);
-    f.Panel1->resize(w - columnW - 12, h - f.SB->height() - 2 - 14);
+    f.Panel1->resize(w - columnW - 12, h - f.SB->height() - 2 - 14 - StatPanelHeight(f));
     f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
+    f.pnStat->setGeometry(f.SB->x(), f.SB->geometry().bottom() + 3, f.Panel1->width(),
+                          f.pnStat->height());
     f.scRight->setGeometry(f.Panel1->width() + 12, 0, columnW, h);
     f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
     f.Im->SetBitmapSize(f.Im->width(), f.Im->height());
@@ -198,7 +202,6 @@ void TfrmOsc::FormShow()
     btLoadACHClick();
     LoadSettings(*this, ConfigDir + kSettingsFile, this, true);
     RecentFiles = ReadRecentFiles(ConfigDir + kSettingsFile);
-    btRecent->setEnabled(!RecentFiles.isEmpty());
     CreateEngine(*this);
     for (int i = 0; i < kMaxKan; ++i) KanOn[i] = swKan[i]->isChecked() ? 1 : 0;
     Fs = 1000 / SweepSeconds(edTime->text());

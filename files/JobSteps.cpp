@@ -26,11 +26,23 @@ void RepaintChannelControls(TfrmOsc& f)
 
 } // namespace
 
-QString BeginJob(TfrmOsc& f, const TFileDialog& dialog)
+TFileKind FileKindOf(const QString& path)
+{
+    const QString ext = ExtensionOf(path);
+    const auto is = [&](const QString& e) { return ext.compare(e, Qt::CaseInsensitive) == 0; };
+    if (is(kSigsExt)) return TFileKind::Set;
+    if (is(kPrmsExt)) return TFileKind::Parameters;
+    if (is(kPngExt)) return TFileKind::Picture;
+    if (is(kCsvExt)) return TFileKind::Table;
+    return TFileKind::Text;
+}
+
+QString BeginJob(TfrmOsc& f, const TFileDialog& dialog, std::optional<TEnabledFlags>* found)
 {
     QString path;
     Synchronize([&] {
         path = dialog.FileName;
+        if (found) found->emplace(f);
         f.AllEnabledClick(false);
         f.btConn->setEnabled(false);
         f.cb_dllF->setEnabled(false);
@@ -84,7 +96,7 @@ void ProgressToMaximum(TfrmOsc& f, bool hide)
     });
 }
 
-void EndJob(TfrmOsc& f, bool load)
+void EndJob(TfrmOsc& f, bool load, const TEnabledFlags* found)
 {
     Synchronize([&] {
         if (load) f.Rescale = true;
@@ -95,6 +107,7 @@ void EndJob(TfrmOsc& f, bool load)
     Synchronize([&] {
         f.pbSL->hide();
         f.GroupBox1->setTitle(QStringLiteral("Файл"));
+        if (found) found->Restore();
         f.StopEnabledClick(true);
         f.btConn->setEnabled(true);
         f.btConn_EffectStart->SetEnabled(true);

@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QToolButton>
 #include <QUrl>
 
 #include "app/MainWindow.h"
@@ -76,7 +75,6 @@ void WriteRecentFiles(const QString& iniFile, const QStringList& list)
 void TfrmOsc::RememberFile(const QString& path)
 {
     RecentFiles = WithRecent(RecentFiles, path);
-    btRecent->setEnabled(true);
     WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
 }
 
@@ -99,7 +97,6 @@ void TfrmOsc::OpenRecentFile(const QString& path)
     if (SaveBusy || LoadBusy || !btOpenSig->isEnabled()) return;
     if (!QFileInfo(path).isFile()) {
         RecentFiles.removeAll(path);
-        btRecent->setEnabled(!RecentFiles.isEmpty());
         WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
         dialogs::ShowError(QStringLiteral("Файл не найден и убран из списка:\n") + path);
         return;

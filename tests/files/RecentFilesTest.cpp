@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QToolButton>
 
 #include "files/RecentFiles.h"
 #include "platform/IniFile.h"
@@ -36,7 +35,6 @@ TEST(RecentFiles, SavedAndOpenedSetsAndParametersAreKeptInTheSettingsFile)
     ASSERT_TRUE(Save(w, store.filePath("t.txt")));   // neither a set nor parameters
     ASSERT_TRUE(Open(w, set));
     EXPECT_EQ(w->RecentFiles, QStringList({set, prms}));
-    EXPECT_TRUE(w->btRecent->isEnabled());
     const QString settings = w.File("OSC.ini");
     w.Destroy();
     EXPECT_EQ(ReadRecentFiles(settings), QStringList({set, prms}));

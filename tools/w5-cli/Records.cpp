@@ -67,7 +67,7 @@ void Complain(const QString& text)
 
 bool ReadRecords(const QString& path, TRecords& records)
 {
-    if (ExtensionOf(path) == kSigsExt && QFileInfo(path).isFile() && !StartsWithMagic(path))
+    if (ExtensionOf(path).compare(kSigsExt, Qt::CaseInsensitive) == 0 && QFileInfo(path).isFile() && !StartsWithMagic(path))
         return ReadSet(records, path);
     return ReadChannel(records, path, IndexFromName(path));
 }
