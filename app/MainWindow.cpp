@@ -30,6 +30,7 @@
 #include "platform/Line.h"
 #include "platform/SatInt.h"
 #include "platform/Timer.h"
+#include "transducers/Editor.h"
 
 TfrmOsc* frmOsc = nullptr;
 
@@ -169,6 +170,13 @@ void TfrmOsc::resizeEvent(QResizeEvent* event)
 
 void TfrmOsc::closeEvent(QCloseEvent* event)
 {
+    // The editor is settled first: once the program ends no window may refuse to close,
+    // or the process would stay without one.
+    if (frmACH && !frmACH->CloseForExit()) {
+        event->ignore();
+        return;
+    }
+    delete frmACH;
     FormClose();
     event->accept();
 }

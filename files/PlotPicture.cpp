@@ -1,5 +1,6 @@
 #include "files/PlotPicture.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
@@ -88,9 +89,13 @@ int PictureScale(const QString& fileName)
     return QFileInfo(fileName).completeBaseName().endsWith(QStringLiteral("@2x")) ? 2 : 1;
 }
 
+// Encoded in memory first: the encoder's own error path, taken when a write into the file
+// fails half-way, loses its row buffers.
 bool SavePlotPicture(const QString& fileName, const QImage& picture)
 {
     if (picture.isNull()) return false;
-    TSafeFile file(fileName);
-    return file.Open() && picture.save(&file, "PNG") && file.Commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
+    return WriteWholeFile(fileName, png);
 }
