@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "acquisition/MeasureReadout.h"
 #include "app/FormParts.h"
 #include "app/MainWindow.h"
 #include "platform/ComboBox.h"
@@ -294,6 +295,7 @@ void TfrmOsc::ConnectHandlers()
     connect(rgIface, &TRadioGroup::Change, this, [this] { rgIfaceChange(); });
     connect(tbTrig, &QSlider::valueChanged, this, [this] { tbTrigChange(tbTrig); });
     connect(btTrig, &QPushButton::clicked, this, [this] { btTrigClick(); });
+    connect(pcMain, &QTabWidget::currentChanged, this, [this] { WriteMeasurements(*this); });
     connect(swTrig, &QCheckBox::toggled, this, [this] { swTrigChange(); });
     // file buttons
     connect(btSaveSig, &QPushButton::clicked, this, [this] { btSaveSigClick(btSaveSig); });

@@ -224,7 +224,8 @@ public:
     void StopEnabledClick(bool idle);
 
     // ---- the readouts of the "Инфо" tab (acquisition/Readouts.cpp)
-    void ChannelReadouts(int i);
+    // Appends channel i's blocks to the pass's texts of LbStat and lbSIG.
+    void ChannelReadouts(int i, QString& stat, QString& sig);
     void MarkerReadout(int i);
     void SpecMarkerText();
 

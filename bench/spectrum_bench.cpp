@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/Median.h"
+#include "dsp/Dbm.h"
 #include "wavelib/Engine.h"
 
 namespace {
@@ -175,7 +176,32 @@ void BM_FftwSpectrum(benchmark::State& state)
     state.counters["rms_err"] = RmsError(fftw.work->Data, ReferenceMagnitudes(Windowed(n)));
 }
 
+// The computer spectrum's path per frame as the pass takes it - the frame copied into
+// the transform buffer, the window, the transform, the levels in dBm - against the same
+// with FFTW's plan and a log10f per bin. Counter "x_fftw_log10f".
+void BM_SpectrumPath(benchmark::State& state)
+{
+    const int n = int(state.range(0));
+    TOurSide ours(n);
+    std::vector<float> dbm(size_t(n / 2));
+    const auto own = [&] {
+        ours.Run();
+        LevelsDbm(ours.work->Data, dbm.data(), n / 2, n);
+        benchmark::DoNotOptimize(dbm.data());
+    };
+    TFftwSide& fftw = Fftw(n);
+    const float halfN = float(n) / 2;
+    const auto reference = [&] {
+        fftw.Run();
+        for (int k = 0; k < n / 2; ++k) dbm[size_t(k)] = 20 * std::log10(fftw.work->Data[k] / halfN) + 10;
+        benchmark::DoNotOptimize(dbm.data());
+    };
+    for (auto _ : state) own();
+    state.counters["x_fftw_log10f"] = MedianNs(own) / MedianNs(reference);
+}
+
 } // namespace
 
+BENCHMARK(BM_SpectrumPath)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FftwSpectrum)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Spectrum)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
