@@ -553,7 +553,9 @@ TEST_F(Editor, SavingKeepsEveryPointAndTransducerThatTheEditorDoesNotShow)
         if (c.closing) CloseWindow();
         else ed->sgPP->setCurrentCell(1, 0);
         const QByteArray bytes = FileBytes(Path());
-        if (!c.closing) EXPECT_EQ(bytes, AfcBytes(LargeAfc::Saved("изменен", c.point))) << c.how;
+        if (!c.closing) {
+            EXPECT_EQ(bytes, AfcBytes(LargeAfc::Saved("изменен", c.point))) << c.how;
+        }
         // closing also writes the other rows' identities and the assignment: p_0 as a whole
         EXPECT_TRUE(bytes.contains(AfcBytes(LargeAfc::Saved("изменен", c.point).section("\n\n", -1)))) << c.how;
         const auto ini = Ini();
