@@ -109,11 +109,17 @@ private:
     afc::Identity RowIdentity(int row) const;
     QString RowKey(int row) const;
     QString OldKey() const { return afc::Key(snapshot_.Type, snapshot_.SN); }
+    void ForgetRow()
+    {
+        snapshot_ = {};
+        storedKey_.clear();
+    }
     void LoadList(bool reload);
     void Reload() { LoadList(true); }
     bool LeaveRow();
     QString ChangeHeading() const;
     bool PreSaveChecks(int row);
+    bool MayReplaceUnlisted(int row);
     void SaveRow(int row);
     void SaveAll();
     void RenameButtons(const QString& from, const QString& to);
@@ -133,6 +139,9 @@ private:
     TfrmOsc* owner_;
     std::unique_ptr<TIniFile> ini_;
     afc::Identity snapshot_;
+    // the section the selected row was read from (empty for a row not in the file): a
+    // save carries over what of it the editor does not show
+    QString storedKey_;
     bool dataChanged_ = false, respChanged_ = false, assignChanged_ = false;
     bool editDone_ = false;
     // the user edited or created the selected row / point: only then are they checked
