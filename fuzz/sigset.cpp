@@ -36,12 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     TfrmOsc& form = *fuzz::TheWindow().form;
     const QByteArray bytes = fuzz::Bytes(data, size);
-    const QByteArray before = fuzz::SavedSettings(form);
+    // What the window holds: nothing but an applied text changes it between inputs.
+    static QByteArray held = fuzz::SavedSettings(form);
     if (!IsSettingsText(bytes)) {
-        fuzz::Check(fuzz::SavedSettings(form) == before, "a refused file changes nothing");
+        fuzz::Check(fuzz::SavedSettings(form) == held, "a refused file changes nothing");
         return 0;
     }
     LoadSettingsFrom(form, bytes, nullptr, false);
     CheckWorkable(form);
+    held = fuzz::SavedSettings(form);
     return 0;
 }
