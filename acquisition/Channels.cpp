@@ -2,34 +2,11 @@
 // length, released (length 0) while the channel is off.
 #include <QString>
 #include <algorithm>
-#include <cmath>
 
+#include "acquisition/SpectrumDbm.h"
 #include "app/MainWindow.h"
-#include "platform/SatInt.h"
 
 namespace {
-
-// Sizes of the computer spectrum for n samples.
-struct TFftSize {
-    int32_t Log2 = 0;
-    int32_t Size = 1;
-};
-
-// The smallest power of two not below n, with 2^maxLog2 as the largest size.
-// A record of fewer than two samples still gets a transform of one point, so that a
-// broken frame never leads to a shift by a negative or huge count.
-TFftSize FftSizeFor(int32_t n, int32_t maxLog2)
-{
-    TFftSize s;
-    if (n < 2) return s;
-    s.Log2 = std::min(Trunc32(std::log(static_cast<double>(n)) / std::log(2.0)), maxLog2 - 1);
-    s.Size = int32_t{1} << s.Log2;
-    if (s.Size < n) {
-        ++s.Log2;
-        s.Size *= 2;
-    }
-    return s;
-}
 
 void ReleaseSlot(TfrmOsc& f, int i)
 {
@@ -48,7 +25,7 @@ void PrepareFftBuffer(TfrmOsc& f, int i)
     f.WaveData->SetLength(f.SigF[i], f.nFFT / 2);
     if (!f.SigFFT) f.SigFFT = f.WaveData->AddSignal(0);
     f.WaveData->SetLength(f.SigFFT, f.nFFT);
-    f.SigFFT->FirstSample = f.nFFT > f.nPoints ? (f.nFFT - f.nPoints) / 2 : 0;
+    f.SigFFT->FirstSample = FftPad(f.nFFT, f.nPoints);
 }
 
 void BuildSlot(TfrmOsc& f, int i)

@@ -1,7 +1,7 @@
 // What a running pass makes of a channel's samples besides laying them out: the
 // computer spectrum in dBm, the transducer correction and the math over passes.
 //
-// May include: app/ (the window), wavelib/, platform/.
+// May include: app/ (the window), wavelib/, dsp/, platform/.
 #pragma once
 
 #include <cstdint>
@@ -12,9 +12,6 @@ class TfrmOsc;
 // Correction in dB at frequency f of a curve of (Hz, dB) pairs, linear between points,
 // held at the end values beyond them; 0 for an empty curve.
 float AfcValue(const std::vector<float>& curve, float f);
-
-// A magnitude of an nFFT-point transform as a level in dBm; 0 gives minus infinity.
-float LevelDbm(float magnitude, int32_t nFFT);
 
 // Channel i's spectrum from its time record into its spectrum record (mode 2).
 void ComputeSpectrum(TfrmOsc& form, int i);

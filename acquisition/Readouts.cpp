@@ -4,9 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acquisition/SpectralPeak.h"
 #include "app/MainWindow.h"
-#include "dsp/PeakInterp.h"
-#include "platform/Formats.h"
 #include "platform/Line.h"
 #include "platform/SatInt.h"
 #include "platform/Tag.h"
@@ -123,26 +122,14 @@ void TfrmOsc::MarkerReadout(int i)
 
 void TfrmOsc::SpecMarkerText()
 {
-    const TSignal* R = CurSig;
-    if (!R || MarkerHz == 0 || R->XStep == 0) return;
-    int64_t c = Trunc64(double(MarkerHz) / R->XStep + 0.5);
-    if (c > R->Count - 3 || c < 2) return;
-    const float* p = R->Data;
-    if (p[c + 1] > p[c])
-        c = c + 1;
-    else if (p[c - 1] > p[c])
-        c = c - 1;
-    double d = 0;
-    float r = 0;
-    const float L = PeakInterp(p + c, 1, false, true, d, r);
-    const double f = (double(c) + d) * R->XStep;
-    const double snr = 1.0 / r;
-    if (!(snr > 2) || !std::isfinite(L)) {
+    if (!CurSig) return;
+    const std::optional<TSpectralPeak> peak = SpectralPeakAt(*CurSig, double(MarkerHz));
+    if (!peak) return;
+    if (!peak->Clean()) {
         LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
         return;
     }
-    LbIzm->setText(QStringLiteral("МАРКЕР:\nU=") + FormatFixed(L, 9, 1) + QStringLiteral(" дБм\n  =") +
-                   Num(std::pow(10.0, L / 20.0)) + QStringLiteral("В\nF=") + Num(f, 6) +
-                   QStringLiteral("Гц\nС/Ш=") +
-                   (std::isinf(snr) ? QStringLiteral("∞") : FormatFixed(snr, 15, 1)));
+    const QStringList fields = SpectralPeakFields(*peak);
+    LbIzm->setText(QStringLiteral("МАРКЕР:\n") + fields[0] + QStringLiteral("\n  ") + fields[1] +
+                   QStringLiteral("\n") + fields[2] + QStringLiteral("\n") + fields[3]);
 }

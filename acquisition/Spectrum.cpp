@@ -1,12 +1,10 @@
 // The computer spectrum of a channel in dBm and its transducer correction.
 #include <QCheckBox>
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "acquisition/Processing.h"
+#include "acquisition/SpectrumDbm.h"
 #include "app/MainWindow.h"
-#include "platform/SafeMath.h"
 
 float AfcValue(const std::vector<float>& curve, float f)
 {
@@ -25,12 +23,6 @@ float AfcValue(const std::vector<float>& curve, float f)
     return v0 + (f - f0) * (v1 - v0) / (f1 - f0);
 }
 
-float LevelDbm(float magnitude, int32_t nFFT)
-{
-    if (magnitude == 0) return -std::numeric_limits<float>::infinity();
-    return static_cast<float>(20 * safe::Log10(magnitude / (nFFT / 2.0)) + 10);
-}
-
 void ComputeSpectrum(TfrmOsc& f, int i)
 {
     TSignal* fft = f.SigFFT;
@@ -38,13 +30,7 @@ void ComputeSpectrum(TfrmOsc& f, int i)
     if (!fft || !out || fft->Count != f.nFFT || f.nFFT < 2) return;
     const int32_t n = std::clamp(std::min(f.nCopy, f.SigT[i]->Count), 0,
                                  std::max(f.nFFT - f.FFTPad, 0));
-    std::copy_n(f.SigT[i]->Data, n, fft->Data + f.FFTPad);
-    f.WaveData->HannWindow(fft, fft, f.nFFT);
-    f.WaveData->Spectrum(fft, fft, f.nFFTLog2, 0);
-    const int32_t bins = std::min(f.nFFT / 2, out->Count);
-    for (int32_t k = 0; k < bins; ++k) out->Data[k] = LevelDbm(fft->Data[k], f.nFFT);
-    out->XStep = fft->XStep;
-    out->SampleRate = 0;
+    SpectrumDbm(*f.WaveData, *f.SigT[i], n, f.FFTPad, f.nFFTLog2, *fft, *out);
 }
 
 void CorrectChannel(TfrmOsc& f, int i)

@@ -93,8 +93,10 @@ void BuildPlot(TfrmOsc& f, QWidget* client)
     f.edScale->setFrame(false);
     f.edScale->setStyleSheet(QString("background: transparent; color: %1;").arg(Colour(0xFF98FB98)));
     BuildVizirLabel(f);
+    BuildCursorLines(f);
     f.SB = Named(new QScrollBar(Qt::Horizontal, client), "SB");
     f.SB->setGeometry(kMargin, panelH + 14, panelW, kScrollH);
+    BuildStatPanel(f, client);
 }
 
 void BuildTabs(TfrmOsc& f, QWidget* client)
@@ -151,7 +153,8 @@ void BuildChannels(TfrmOsc& f, QWidget* client)
     pick->addWidget(f.cbKan, 1);
     g->addLayout(pick, 0, 0);
     BuildChannelColumns(f, g);
-    g->addWidget(f.btConn, 1, 0, 4, 1, Qt::AlignVCenter);
+    g->addWidget(f.btConn, 1, 0, 3, 1, Qt::AlignVCenter);
+    g->addWidget(BenchToolsRow(f, f.pcDSP), 4, 0, Qt::AlignTop);
     g->setColumnStretch(0, 3);
     g->setRowStretch(4, 1);
 }
@@ -243,6 +246,8 @@ void TfrmOsc::BuildForm()
     BuildTabs(*this, client);
     BuildChannels(*this, client);
     BuildTimersAndCommands(*this, client);
+    BuildFieldGlows(*this);
+    SetFormTips(*this);
     // ---- the smallest window: the right-hand column whole, the plot takes what is left
     setMinimumSize(kPlotMinW + 2 + 12 + kRightW, ColumnHeight(*this));
     resize(kClientW, kClientH);
@@ -268,6 +273,10 @@ void TfrmOsc::ConnectHandlers()
     for (QSlider* bar : tbRef)
         connect(bar, &QSlider::valueChanged, this, [this] { tbRef1Change(); });
     ConnectCursorHandlers();
+    ConnectCursors();
+    ConnectKeyboard();
+    ConnectTypedValues();
+    ConnectStatistics();
     // plug-in modules
     connect(cb_dllF, &TComboBox::Change, this, [this] { cb_dllFChange(); });
     connect(cb_dllexF, &TComboBox::Change, this, [this] { cb_dllexFChange(); });

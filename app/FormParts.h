@@ -37,3 +37,12 @@ QWidget* BuildLinkTab(TfrmOsc& f);     // "Интерфейс"
 QWidget* BuildDeviceTab(TfrmOsc& f);   // "Прибор"
 QWidget* BuildAchTab(TfrmOsc& f);      // "АЧХ"
 QWidget* BuildInfoTab(TfrmOsc& f);     // "Инфо"
+
+// The bench tools (FormTools.cpp): cursor lines and readout over the plot, the
+// statistics panel under it, their buttons, the glows of the typed-value fields.
+void BuildCursorLines(TfrmOsc& f);
+void BuildStatPanel(TfrmOsc& f, QWidget* client);
+QWidget* BenchToolsRow(TfrmOsc& f, QWidget* parent);
+void BuildFieldGlows(TfrmOsc& f);
+// Russian tooltips on every control of the window (FormTips.cpp).
+void SetFormTips(TfrmOsc& f);

@@ -26,6 +26,7 @@
 #include "platform/Line.h"
 #include "platform/SatInt.h"
 #include "platform/Timer.h"
+#include "transducers/Editor.h"
 
 TfrmOsc* frmOsc = nullptr;
 
@@ -80,10 +81,15 @@ void CreateEngine(TfrmOsc& f)
     f.edScale->move(f.edScale->x() + e.MarginLeft / 2, f.edScale->y());
 }
 
+// The statistics panel, while shown, takes its height (and a gap) from the plot.
+int StatPanelHeight(const TfrmOsc& f) { return f.pnStat->isHidden() ? 0 : f.pnStat->height() + 2; }
+
 void LayOutPlot(TfrmOsc& f, int w, int h)
 {
-    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14);
+    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14 - StatPanelHeight(f));
     f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
+    f.pnStat->setGeometry(f.SB->x(), f.SB->geometry().bottom() + 3, f.Panel1->width(),
+                          f.pnStat->height());
     f.pcDSP->move(f.Panel1->width() + 12, f.pcDSP->y());
     f.pcMain->move(f.pcDSP->x(), f.pcMain->y());
     f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
@@ -151,6 +157,13 @@ void TfrmOsc::resizeEvent(QResizeEvent* event)
 
 void TfrmOsc::closeEvent(QCloseEvent* event)
 {
+    // The editor is settled first: once the program ends no window may refuse to close,
+    // or the process would stay without one.
+    if (frmACH && !frmACH->CloseForExit()) {
+        event->ignore();
+        return;
+    }
+    delete frmACH;
     FormClose();
     event->accept();
 }

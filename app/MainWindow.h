@@ -6,7 +6,8 @@
 // transducers/ (the transducer database and its editor).
 // files/ (save and load).
 //
-// May include: instrument/, wavelib/, plugins/, platform/ and Qt. The window's folders include
+// May include: instrument/, wavelib/, plugins/, platform/, the state types of the window's
+// tools (controls/Cursors.h, controls/ZoomHistory.h, acquisition/MeasureStats.h) and Qt. The window's folders include
 // this header; nothing below them (wavelib/, platform/) ever does.
 #pragma once
 
@@ -14,7 +15,10 @@
 #include <array>
 #include <memory>
 
+#include "acquisition/MeasureStats.h"
 #include "app/OscState.h"
+#include "controls/Cursors.h"
+#include "controls/ZoomHistory.h"
 #include "platform/Dialogs.h"
 #include "plugins/ModuleSlot.h"
 
@@ -142,6 +146,21 @@ public:
     TGlowEffect* btConn_EffectStart = nullptr;  // green
     TGlowEffect* btConn_EffectStop = nullptr;   // red
 
+    // ---- the bench tools: cursors A and B, statistics, typed values, zoom history
+    QPushButton* btCursors = nullptr;     // "Курсоры A/B", in the channel group
+    QPushButton* btStat = nullptr;        // "Статистика": the panel under the plot
+    TLine* LineCurA = nullptr;
+    TLine* LineCurB = nullptr;
+    QLabel* LbCursors = nullptr;          // the cursors' readout, over the plot
+    QFrame* pnStat = nullptr;             // the statistics panel under the scroll bar
+    QLabel* LbStatMeas = nullptr;
+    QPushButton* btStatReset = nullptr;   // "Сброс"
+    TGlowEffect* geEdTime = nullptr;      // a typed text that is no value
+    TGlowEffect* geEdYU = nullptr;
+    TCursorPair Cursors;
+    TMeasureStats MeasStats;
+    TZoomHistory ZoomSteps;
+
     // ---- timers, dialogs, hidden command buttons
     TTimer* tmRun = nullptr;
     TTimer* tmMouse = nullptr;
@@ -237,6 +256,16 @@ public:
     // Wheel steps of 120 units: zoom about the pointer; with Shift, scroll.
     void ImMouseWheel(QObject* Sender, Qt::KeyboardModifiers Shift, int WheelDelta, float X,
                       float Y);
+    // ---- the bench tools (controls/Cursors.cpp, controls/ZoomHistory.cpp,
+    //      acquisition/StatsPanel.cpp)
+    void btCursorsClick(bool on);
+    void MoveCursor(int which, int column);  // 0 A, 1 B, to a plot column
+    void ShowCursors();                      // after every refresh of the plot
+    void btStatClick(bool on);
+    void btStatResetClick();
+    bool ZoomBack();
+    bool ZoomForward();
+    bool ShowWholeRecord();
     // ---- plug-in modules (plugins/)
     TModuleSlot dllF;     // extended functionality ("*.w5.dll")
     TModuleSlot dllexF;   // additional tasks ("*.w5.ex.dll")
@@ -289,6 +318,10 @@ private:
     void BuildForm();            // app/FormBuild.cpp
     void ConnectHandlers();      // app/FormBuild.cpp
     void ConnectCursorHandlers();  // controls/Cursor.cpp
+    void ConnectCursors();         // controls/Cursors.cpp
+    void ConnectKeyboard();        // controls/Keyboard.cpp
+    void ConnectTypedValues();     // controls/TypedValues.cpp
+    void ConnectStatistics();      // acquisition/StatsPanel.cpp
     bool shown_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "acquisition/SpectrumDbm.h"
 #include "instrument/Demo.h"
 #include "instrument/DemoFrameCache.h"
 #include "instrument/Driver.h"
@@ -34,7 +35,7 @@ struct TOscState {
     int32_t nPoints = 0;
     int32_t nFFT = 0;
     int32_t nFFTLog2 = 0;
-    int32_t MaxFFTLog2 = 20;
+    int32_t MaxFFTLog2 = kMaxFftLog2;
     int32_t FFTPad = 0;
     int32_t nCopy = 0;
     int32_t MathCount = 1;

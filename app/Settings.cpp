@@ -11,6 +11,7 @@
 
 #include "app/MainWindow.h"
 #include "controls/Ladders.h"
+#include "files/SetFile.h"
 #include "platform/ComboBox.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
@@ -24,8 +25,8 @@ namespace {
 constexpr qint64 kMaxSettingsBytes = qint64(64) << 20;
 
 const QString kForm = QStringLiteral("FORM");
-const QString kLink = QStringLiteral("LINK");
-const QString kInit = QStringLiteral("INIT");
+const QString& kLink = kSettingsLink;
+const QString& kInit = kSettingsInit;
 
 const QString kTimeDefault = QStringLiteral("20 мс");
 const QString kRangeDefault = QStringLiteral("20 мВ");
@@ -153,7 +154,7 @@ void ReadInit(TfrmOsc& f, const TIniFile& ini)
     ReadIndex(ini, "Math", f.cbMath, 0);
     ini.ReadInteger(kInit, "CH", 0);  // kept in the file for its readers, not applied
     for (int i = 0; i < f.nKan; ++i)
-        f.KanOn[i] = ini.ReadBool(kInit, QString("CH%1On").arg(i), f.KanOn[i] != 0) ? 1 : 0;
+        f.KanOn[i] = ini.ReadBool(kInit, ChannelOnKey(i), f.KanOn[i] != 0) ? 1 : 0;
 }
 
 void WriteInit(TfrmOsc& f, TIniFile& ini)
@@ -176,7 +177,7 @@ void WriteInit(TfrmOsc& f, TIniFile& ini)
     ini.WriteBool(kInit, "swAFC", f.swACH->isChecked());
     ini.WriteInteger(kInit, "Math", f.cbMath->ItemIndex());
     ini.WriteInteger(kInit, "CH", f.cbKan->ItemIndex());
-    for (int i = 0; i < f.nKan; ++i) ini.WriteBool(kInit, QString("CH%1On").arg(i), f.KanOn[i] != 0);
+    for (int i = 0; i < f.nKan; ++i) ini.WriteBool(kInit, ChannelOnKey(i), f.KanOn[i] != 0);
 }
 
 bool Resizable(const QWidget* window) { return window->minimumSize() != window->maximumSize(); }
@@ -281,12 +282,6 @@ void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, b
 {
     TIniFile ini(bytes, TIniFile::InMemory{});
     ApplySettings(form, ini, window, withGeometry);
-}
-
-bool IsSettingsText(const QByteArray& bytes)
-{
-    const TIniFile ini(bytes, TIniFile::InMemory{});
-    return ini.SectionExists(kInit) || ini.SectionExists(kLink);
 }
 
 void WriteSettings(TfrmOsc& form, TIniFile& ini, QWidget* window)

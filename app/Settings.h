@@ -27,6 +27,3 @@ QString FixDbmUnit(const QString& text);
 // LoadSettings from a file's bytes, for the load worker (which reads the file) and
 // for checking the reader on any bytes.
 void LoadSettingsFrom(TfrmOsc& form, const QByteArray& bytes, QWidget* window, bool withGeometry);
-// True when the bytes hold the settings layout (a LINK or INIT section): anything else
-// is no parameter or set file and is not applied.
-bool IsSettingsText(const QByteArray& bytes);

@@ -153,6 +153,7 @@ void TfrmOsc::ConnectCursorHandlers()
         w->installEventFilter(relay);
     }
     connect(tmMouse, &QTimer::timeout, this, [this] { tmMouseTimer(); });
+    connect(SB, &QScrollBar::sliderPressed, this, [this] { ZoomSteps.Break(); });
 }
 
 void TfrmOsc::ImMouseDown(QObject* /*Sender*/, Qt::MouseButton Button,
@@ -195,11 +196,13 @@ void TfrmOsc::ImMouseUp(QObject* /*Sender*/, Qt::MouseButton /*Button*/,
     const bool zoom = ZoomKeys(Shift);
     WaveData->MouseMode = zoom ? kZoomMode : kMarkerMode;
     if (zoom) MouseZoomed = true;
+    const TPlotView before = TPlotView::Of(CurSig);
     const TSignal* zoomed =
         WaveData->onMouseUp(Trunc32(X), Trunc32(Y), SB, cbAuScale->isChecked(), CurSig);
     // The engine redrew the trace only: the rest of the plot and the scale fields follow
     // at once, also while no acquisition runs.
     if (zoomed) btScaleXMouseDown(nullptr, Qt::MiddleButton);
+    ZoomSteps.Record(before, TPlotView::Of(CurSig));
     SyncReadout(*this);
 }
 
@@ -210,10 +213,12 @@ void TfrmOsc::ImMouseWheel(QObject* /*Sender*/, Qt::KeyboardModifiers Shift, int
 {
     if (SelKan < 0 || !WaveData || !CurSig) return;
     const int notches = WheelDelta / kWheelStep;
+    const TPlotView before = TPlotView::Of(CurSig);
     const bool changed = Shift & Qt::ShiftModifier
                              ? WaveData->onWheelScroll(CurSig, notches, SB)
                              : WaveData->onWheelZoom(CurSig, Trunc32(X), notches, SB);
     if (changed) btScaleXMouseDown(Im, Qt::MiddleButton);
+    ZoomSteps.Record(before, TPlotView::Of(CurSig));
 }
 
 // The lines and the label pass their events on as events of the image under them.

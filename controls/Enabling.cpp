@@ -65,6 +65,21 @@ void TfrmOsc::AllEnabledClick(bool enable)
                enable);
 }
 
+TEnabledFlags::TEnabledFlags(const TfrmOsc& f)
+{
+    std::vector<QWidget*> controls = {f.swACH,  f.cbKan, f.cb_Spec, f.cbMath,  f.cbAuScale, f.cbARU,
+                                      f.btY,    f.btYU,  f.btScaleX, f.pcTrig, f.cbBand,    f.btTime,
+                                      f.cbCont, f.rgIface, f.edUSB, f.edGPIB,  f.edIPadr,   f.btSaveSig,
+                                      f.btOpenSig};
+    for (size_t i = 0; i < size_t(kMaxKan); ++i) controls.insert(controls.end(), {f.tbRef[i], f.swKan[i], f.cbACH[i]});
+    for (QWidget* w : controls) flags_.emplace_back(w, OwnEnabled(w));
+}
+
+void TEnabledFlags::Restore() const
+{
+    for (const auto& [w, on] : flags_) w->setEnabled(on);
+}
+
 void TfrmOsc::StopEnabledClick(bool idle)
 {
     btConn_EffectStart->SetEnabled(!idle);

@@ -4,6 +4,9 @@
 // May include: app/ (the window), platform/.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 class QWidget;
 class TfrmOsc;
 
@@ -14,3 +17,13 @@ bool OwnEnabled(const QWidget* widget);
 // Stop and start tmRun around a change, unless a save or load worker drives it.
 void PauseRun(TfrmOsc& form);
 void ResumeRun(TfrmOsc& form);
+
+// Every control whose enabled flag AllEnabledClick sets, to be given back as it was.
+class TEnabledFlags {
+public:
+    explicit TEnabledFlags(const TfrmOsc& form);
+    void Restore() const;
+
+private:
+    std::vector<std::pair<QWidget*, bool>> flags_;
+};

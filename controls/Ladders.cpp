@@ -1,5 +1,6 @@
 #include "controls/Ladders.h"
 
+#include <QRegularExpression>
 #include <array>
 #include <cmath>
 
@@ -118,3 +119,21 @@ std::optional<double> StepOnLadder(const std::function<double(int)>& ladder, dou
     if (!WithinLimits(stepped, low, high)) return std::nullopt;
     return stepped;
 }
+
+std::optional<QString> TypedValueText(const QString& typed)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^\\s*([+]?(?:\\d+(?:[.,]\\d*)?|[.,]\\d+)(?:[eE][-+]?\\d+)?)\\s*(\\S*)\\s*$"));
+    const QRegularExpressionMatch m = form.match(typed);
+    if (!m.hasMatch()) return std::nullopt;
+    double value = 0;
+    try {
+        value = TextToFloat(m.captured(1), 0);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
+    if (!std::isfinite(value) || !(value > 0)) return std::nullopt;
+    const QString unit = m.captured(2);
+    return unit.isEmpty() ? m.captured(1) : m.captured(1) + QLatin1Char(' ') + unit;
+}
+

@@ -55,3 +55,8 @@ std::optional<double> StepOnLadder(const std::function<double(int)>& ladder, dou
 // scaled by its unit. Time units: " нс", " мкс", " мс", else 1; spectrum units: " Гц",
 // " кГц", " МГц", else 1e9. A readout without "на " gives 0.
 double ReadoutX(const QString& readout, bool spectrum);
+
+// A value typed into a field: "20мс", " 20  мс " and "20 мс" alike become "20 мс"; a
+// number alone stays alone (read in seconds or volts, as a settings text would be).
+// None for a text that is no positive finite number.
+std::optional<QString> TypedValueText(const QString& typed);

@@ -3,6 +3,8 @@
 #include <QGroupBox>
 #include <QLineEdit>
 
+#include <QLabel>
+
 #include "app/MainWindow.h"
 #include "platform/ComboBox.h"
 #include "platform/RadioGroup.h"
@@ -52,6 +54,8 @@ void TfrmOsc::cb_SpecChange()
         return;
     }
     MathReset = true;
+    // A reading in volts and seconds means nothing over a spectrum, and the reverse.
+    LbVizir->hide();
     const bool spectrum = index != kTimeMode;
     if (SelKan >= 0) LoadScaleField(*this, spectrum);
     if (SpecMode == kInstrumentSpectrum && index != kInstrumentSpectrum)

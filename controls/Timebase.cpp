@@ -78,6 +78,7 @@ void RefreshPlot(TfrmOsc& f)
     engine.DrawRuler(f.CurSig, f.CurSig->Rect.Bottom, engine.RulerColor, f.CurSig->Rect.Bottom);
     engine.DrawLine(f.CurSig);
     engine.DrawScaleUnit(f.CurSig);
+    f.ShowCursors();
 }
 
 // The span between the plot's edge columns, as the marker readout shows it.
@@ -146,6 +147,8 @@ void TfrmOsc::btScaleXMouseDown(QObject* Sender, Qt::MouseButton Button)
 {
     if (!WaveData) return;
     if (SelKan >= 0 && CurList) CurSig = (*CurList)[SelKan];
+    // A zoom the user asked for is a step of the zoom history; a refresh is none.
+    const TPlotView before = TPlotView::Of(CurSig);
     {
         // One scene for the whole plot: the painter opens once and the image is
         // shown once. The refresh draws the main trace last, over everything.
@@ -153,6 +156,7 @@ void TfrmOsc::btScaleXMouseDown(QObject* Sender, Qt::MouseButton Button)
         WaveData->onScaleX(CurSig, ZoomMode(Button), SB, !CurList);
         RefreshPlot(*this);
     }
+    if (Sender && Button != Qt::MiddleButton) ZoomSteps.Record(before, TPlotView::Of(CurSig));
     if (!CurSig || !(Sender || Rescale || MouseZoomed)) return;
     MouseZoomed = false;
     WriteScaleFields(*this);
@@ -161,6 +165,9 @@ void TfrmOsc::btScaleXMouseDown(QObject* Sender, Qt::MouseButton Button)
 void TfrmOsc::SBChange()
 {
     if (!CurSig || !WaveData) return;
+    const TPlotView before = TPlotView::Of(CurSig);
     WaveData->onScroll(CurSig, SB);
     RefreshPlot(*this);
+    // A thumb dragged along is one step, however many moves it makes.
+    ZoomSteps.Record(before, TPlotView::Of(CurSig), SB->isSliderDown());
 }

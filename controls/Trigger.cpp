@@ -30,13 +30,13 @@ double TriggerVolts(const TfrmOsc& f)
 void PlaceLine(TfrmOsc& f)
 {
     if (f.SelKan < 0) {
-        f.LineTrigA->SetTop(0);
+        f.LineTrigA->SetStrokeRow(0);
         return;
     }
     const TSignal* sig = f.SigT[f.SelKan];
     if (!sig) return;
     const int64_t row = int64_t{TriggerPosition(f)} * PlotHeight(*sig) / f.tbTrig->maximum();
-    f.LineTrigA->SetTop(static_cast<int>(row));
+    f.LineTrigA->SetStrokeRow(static_cast<int>(row));
     if (f.LineTrigA->isHidden()) f.LineTrigA->show();
 }
 

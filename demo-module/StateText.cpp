@@ -38,13 +38,19 @@ QString MathName(int32_t math)
     return math >= 0 && math < 4 ? QString::fromLatin1(names[math]) : QString::number(math);
 }
 
+// The record counts channels from 0, the main window from 1.
+QString ChannelNumber(int32_t index)
+{
+    return index < 0 ? QStringLiteral("—") : QString::number(int64_t(index) + 1);
+}
+
 } // namespace
 
 QString StateText(const TMDEMO& r)
 {
     return HeaderText() + Line("Состояние: ", StateName(r.State)) +
            Line("Каналы :", OnOff(1, r.ChannelOn[0]) + QLatin1Char(' ') + OnOff(2, r.ChannelOn[1])) +
-           Line("Выбран основной :", QString::number(r.MainChannel)) +
+           Line("Выбран основной :", ChannelNumber(r.MainChannel)) +
            Line("Полоса :", RecordText(r.BandText)) + Line("Развертка :", RecordText(r.TimeText)) +
            Line("Вход :", RecordText(r.InputText)) + Line("Шкала-Y :", RecordText(r.ScaleYText)) +
            Line("Шкала-X :", RecordText(r.ScaleXText)) +

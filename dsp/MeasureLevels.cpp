@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -18,6 +19,10 @@ namespace {
 constexpr int kBins = 128;           // half per state
 constexpr int kSkipped = kBins;      // the bin of a sample that is not finite
 constexpr double kModeOverMean = 2;  // a state's mode stands out this much
+constexpr int kSmooth = 2;           // bins either side that the trough test sums over
+constexpr double kTroughShare = 0.7; // the dip between two states, of the lower mode
+constexpr double kScatter = 2;       // ... and deeper than this many times its counts' scatter
+constexpr double kApartShare = 0.3;  // two states lie this share of peak-to-peak apart
 
 struct Scale {
     double Lo, PerUnit;
@@ -39,6 +44,38 @@ int Mode(const Count& count, int from, int to)
     return int(top - count.begin());
 }
 
+// Bins k − kSmooth … k + kSmooth of the histogram, summed.
+template <class Count>
+double Around(const Count& count, int k)
+{
+    double sum = 0;
+    for (int j = std::max(0, k - kSmooth); j <= std::min(kBins - 1, k + kSmooth); ++j) sum += double(count[size_t(j)]);
+    return sum;
+}
+
+// The modes `low` and `high` are two states when they lie apart by a fair share of the
+// extremes' span and the histogram between them falls well below the lower of the two:
+// in sums over a few bins, and by more than the scatter of such sums (a count n scatters
+// by about √n), so that a sparse histogram of noise makes no dip.
+template <class Count>
+bool StatesApart(const Count& count, int low, int high)
+{
+    if (double(high - low) < kApartShare * kBins) return false;
+    const double lower = std::min(Around(count, low), Around(count, high));
+    double dip = lower;
+    for (int k = low + 1; k < high; ++k) dip = std::min(dip, Around(count, k));
+    return dip <= kTroughShare * lower && lower - dip >= kScatter * std::sqrt(lower);
+}
+
+template <class Count, class Mean>
+TLevels FromModes(const Count& count, double lo, double hi, const Mean& mean)
+{
+    const int low = Mode(count, 0, kBins / 2);
+    const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
+    if (high < 0) return {lo, hi};
+    return {mean(low), mean(high), StatesApart(count, low, high)};
+}
+
 // The plain form: counts and sums of every bin, sample by sample.
 TLevels PlainLevels(std::span<const float> x, const Scale& s, double lo, double hi)
 {
@@ -49,10 +86,7 @@ TLevels PlainLevels(std::span<const float> x, const Scale& s, double lo, double 
         count[bin] += 1;
         sum[bin] += v;
     }
-    const int low = Mode(count, 0, kBins / 2);
-    const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
-    if (high < 0) return {lo, hi};
-    return {sum[size_t(low)] / count[size_t(low)], sum[size_t(high)] / count[size_t(high)]};
+    return FromModes(count, lo, hi, [&](int bin) { return sum[size_t(bin)] / count[size_t(bin)]; });
 }
 
 void BinsScalar(const float* x, size_t n, const Scale& s, int32_t* bins)
@@ -151,11 +185,8 @@ TLevels FastLevels(TScanPath path, std::span<const float> x, const Scale& s, dou
     const std::unique_ptr<int32_t[]> bins(new int32_t[x.size()]);
     Bins(path, x, s, bins.get());
     const std::array<int64_t, kBins> count = Counts(bins.get(), x.size());
-    const int low = Mode(count, 0, kBins / 2);
-    const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
-    if (high < 0) return {lo, hi};
-    return {BinSum(path, x, bins.get(), low) / double(count[size_t(low)]),
-            BinSum(path, x, bins.get(), high) / double(count[size_t(high)])};
+    return FromModes(count, lo, hi,
+                     [&](int bin) { return BinSum(path, x, bins.get(), bin) / double(count[size_t(bin)]); });
 }
 
 } // namespace

@@ -76,6 +76,7 @@ TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
 {
     TMeasurements m;
     if (x.size() < kMinSamples || !(rate > 0) || !std::isfinite(rate)) return m;
+    m.SampleInterval = 1 / rate;
     const size_t stride = HistogramStride(x.size());
     std::vector<float> sampled;
     const std::vector<TBlockStats> blocks = ScanBlocks(path, x, stride, sampled);
@@ -93,6 +94,10 @@ TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
     m.Low = l.Low;
     m.High = l.High;
     m.Amplitude = l.High - l.Low;
+    if (!l.Apart) {  // one state: whatever crosses its levels is noise
+        SetMeanAndRms(m, SumRange(x, blocks, 0, x.size()));
+        return m;
+    }
     const TCrossings c = FindCrossings(path, x, blocks, l.Low, l.High);
     SetTimings(m, c, rate);
     const auto span = WholePeriods(c);

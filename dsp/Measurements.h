@@ -12,7 +12,9 @@
 enum class TScanPath;
 
 // Every value is none when the record cannot give it: too few samples, a flat record,
-// no crossings, fewer than two transitions. Times in seconds, frequency in hertz,
+// no crossings, fewer than two transitions. A record whose state levels do not stand
+// apart (a level with noise, noise alone) has no transitions: no frequency, period,
+// width, duty cycle, rise or fall. Times in seconds, frequency in hertz,
 // levels in the record's unit, duty cycle as a fraction.
 struct TMeasurements {
     std::optional<double> Min, Max, PeakToPeak;
@@ -21,6 +23,7 @@ struct TMeasurements {
     std::optional<double> PositiveWidth, DutyCycle;
     std::optional<double> RiseTime, FallTime;
     std::optional<double> Mean, Rms;
+    double SampleInterval = 0;  // seconds; a shorter rise or fall is below resolution
 };
 
 // Samples that are NaN or infinite are skipped.

@@ -1,7 +1,6 @@
 #include "files/JobSteps.h"
 
 #include <QCheckBox>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -27,23 +26,22 @@ void RepaintChannelControls(TfrmOsc& f)
 
 } // namespace
 
-QString ExtensionOf(const QString& path)
+TFileKind FileKindOf(const QString& path)
 {
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.isEmpty() ? QString() : '.' + suffix;
+    const QString ext = ExtensionOf(path);
+    const auto is = [&](const QString& e) { return ext.compare(e, Qt::CaseInsensitive) == 0; };
+    if (is(kSigsExt)) return TFileKind::Set;
+    if (is(kPrmsExt)) return TFileKind::Parameters;
+    if (is(kPngExt)) return TFileKind::Picture;
+    return TFileKind::Text;
 }
 
-QString ChannelFileName(const QString& path, int i, const QString& ext)
-{
-    return path.left(path.size() - ExtensionOf(path).size()) + QStringLiteral("_ch") +
-           QString::number(i) + ext;
-}
-
-QString BeginJob(TfrmOsc& f, const TFileDialog& dialog)
+QString BeginJob(TfrmOsc& f, const TFileDialog& dialog, std::optional<TEnabledFlags>* found)
 {
     QString path;
     Synchronize([&] {
         path = dialog.FileName;
+        if (found) found->emplace(f);
         f.AllEnabledClick(false);
         f.btConn->setEnabled(false);
         f.cb_dllF->setEnabled(false);
@@ -97,7 +95,7 @@ void ProgressToMaximum(TfrmOsc& f, bool hide)
     });
 }
 
-void EndJob(TfrmOsc& f, bool load)
+void EndJob(TfrmOsc& f, bool load, const TEnabledFlags* found)
 {
     Synchronize([&] {
         if (load) f.Rescale = true;
@@ -108,6 +106,7 @@ void EndJob(TfrmOsc& f, bool load)
     Synchronize([&] {
         f.pbSL->hide();
         f.GroupBox1->setTitle(QStringLiteral("Файл"));
+        if (found) found->Restore();
         f.StopEnabledClick(true);
         f.btConn->setEnabled(true);
         f.btConn_EffectStart->SetEnabled(true);

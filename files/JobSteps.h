@@ -4,21 +4,24 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+
+#include "controls/Enabling.h"
+
+#include "files/SetFile.h"
 
 class TfrmOsc;
 class TFileDialog;
 
-inline const QString kSigsExt = QStringLiteral(".sigs");
-inline const QString kPrmsExt = QStringLiteral(".prms");
 inline const QString kPngExt = QStringLiteral(".png");
 
-// ".sigs" for "a.sigs", as written: the jobs compare it case-sensitively.
-QString ExtensionOf(const QString& path);
-// The channel file of index i: "D:/m/run1.sigs" -> "D:/m/run1_ch0.sigs".
-QString ChannelFileName(const QString& path, int i, const QString& ext);
+// What a chosen path names, by its extension in any letter case: "a.SIGS" is a set.
+enum class TFileKind { Set, Parameters, Picture, Text };
+TFileKind FileKindOf(const QString& path);
 
-// The dialog's chosen path, and the controls locked for the job.
-QString BeginJob(TfrmOsc& f, const TFileDialog& dialog);
+// The dialog's chosen path, and the controls locked for the job; their flags as they
+// were go into `found` when given.
+QString BeginJob(TfrmOsc& f, const TFileDialog& dialog, std::optional<TEnabledFlags>* found = nullptr);
 void SetCaption(TfrmOsc& f, const QString& caption);
 QString ChannelCaption(int i, bool load);
 // Maximum, value at minimum, the bar shown or hidden.
@@ -27,5 +30,6 @@ void ResetProgress(TfrmOsc& f, int maximum, bool visible);
 void ProgressStep(TfrmOsc& f);
 void SetProgress(TfrmOsc& f, int value);
 void ProgressToMaximum(TfrmOsc& f, bool hide = false);
-// Progress at maximum, 150 ms, the bar hidden, the caption "Файл", the idle state.
-void EndJob(TfrmOsc& f, bool load);
+// Progress at maximum, 150 ms, the bar hidden, the caption "Файл", the idle state; the
+// controls that the job's start locked as `found` them, when given.
+void EndJob(TfrmOsc& f, bool load, const TEnabledFlags* found = nullptr);

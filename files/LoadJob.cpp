@@ -10,10 +10,10 @@
 #include "app/Settings.h"
 #include "controls/Ladders.h"
 #include "files/JobSteps.h"
+#include "files/SetFile.h"
 #include "files/SetFiles.h"
 #include "files/Workers.h"
 #include "platform/ComboBox.h"
-#include "platform/Dialogs.h"
 #include "platform/Formats.h"
 #include "platform/Image.h"
 #include "platform/Line.h"
@@ -21,27 +21,12 @@
 
 namespace {
 
-// As the INI reader: a larger file is no settings file.
-constexpr qint64 kMaxSettingsBytes = 64 << 20;
-
 struct TLoadJob {
     TfrmOsc& f;
     QString path;
     QString ext;
+    TFileKind kind = TFileKind::Text;
 };
-
-QByteArray ReadMainFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSettingsBytes) return QByteArray();
-    return file.read(kMaxSettingsBytes);
-}
-
-void ReportNoSettings(const QString& path)
-{
-    dialogs::ShowError(path + QStringLiteral("\nФормат файла не поддерживается!"),
-                       QStringLiteral("ОШИБКА ЧТЕНИЯ"), true);
-}
 
 void ReportForeign(const QString& path, const QStringList& files)
 {
@@ -52,7 +37,7 @@ void ReportForeign(const QString& path, const QStringList& files)
 
 void LoadSettingsPart(TLoadJob& job, const QByteArray& bytes)
 {
-    ResetProgress(job.f, job.ext == kSigsExt ? 4 : 2, true);
+    ResetProgress(job.f, job.kind == TFileKind::Set ? 4 : 2, true);
     SetCaption(job.f, QStringLiteral("Настройки. Чтение из файла..."));
     ProgressStep(job.f);
     Synchronize([&] { LoadSettingsFrom(job.f, bytes, nullptr, false); });
@@ -110,6 +95,13 @@ void AdoptRecords(TfrmOsc& f, int i, TSignal* spectrum, TSignal* time)
     FitToPlot(f, i, time, w, h);
     // The record length follows the file, so that rebuilding the slot keeps every sample.
     f.nPoints = time->Count;
+    // A spectrum file keeps its bins' spacing and origin; the rate is the one whose
+    // transform gives its bins, half the transform's length.
+    const bool bins = spectrum->SampleRate == 0 && spectrum->XStep != 0;
+    if (bins && f.SpecMode != 0) {
+        f.Fs = double(spectrum->XStep) * 2.0 * spectrum->Count;
+        return;
+    }
     if (spectrum->SampleRate == 0) spectrum->SampleRate = static_cast<float>(spectrum->XOrigin);
     f.Fs = spectrum->SampleRate;
     if (f.SpecMode == 0) {
@@ -138,19 +130,25 @@ void AlignSwitch(TfrmOsc& f, int i)
 constexpr double kMinRate = 1.0;
 constexpr double kMaxRate = 1e13;
 
-// The rate the window takes from the record (AdoptRecords), and a spectrum's step.
+// The rate the window takes from the record (AdoptRecords): a spectrum that keeps its
+// bins' spacing stands for the transform of twice its bins.
+double AxisRate(const TSignal& sig)
+{
+    if (sig.SampleRate == 0 && sig.XStep > 0) return double(sig.XStep) * 2.0 * sig.Count;
+    return sig.SampleRate != 0 ? sig.SampleRate : sig.XOrigin;
+}
+
 bool ShowableAxis(const TSignal& sig)
 {
-    const double rate = sig.SampleRate != 0 ? sig.SampleRate : sig.XOrigin;
+    const double rate = AxisRate(sig);
     return rate >= kMinRate && rate <= kMaxRate && std::isfinite(sig.XStep) && sig.XStep >= 0 &&
            sig.XStep <= kMaxRate;
 }
 
 void ReportAxis(const QString& file, const TSignal& sig)
 {
-    const double rate = sig.SampleRate != 0 ? sig.SampleRate : sig.XOrigin;
     dialogs::ShowError(file + QStringLiteral("\nЧастота дискретизации вне допустимых пределов: ") +
-                           QString::number(rate, 'g', 6),
+                           QString::number(AxisRate(sig), 'g', 6),
                        QStringLiteral("ОШИБКА ЧТЕНИЯ"), true);
 }
 
@@ -238,22 +236,19 @@ void LoadSet(TLoadJob& job)
 
 void LoadByKind(TLoadJob& job)
 {
-    if (job.ext != kSigsExt && job.ext != kPrmsExt) return;
-    const QByteArray bytes = ReadMainFile(job.path);
-    if (!IsSettingsText(bytes)) {
-        ReportNoSettings(job.path);
-        return;
-    }
-    if (job.ext == kSigsExt) {
-        const QStringList foreign = SettleSet(job.path, job.ext, bytes);
+    if (job.kind != TFileKind::Set && job.kind != TFileKind::Parameters) return;
+    const std::optional<QByteArray> bytes = ReadSettingsFile(job.path);
+    if (!bytes) return;
+    if (job.kind == TFileKind::Set) {
+        const QStringList foreign = SettleSet(job.path, job.ext, *bytes);
         if (!foreign.isEmpty()) {
             ReportForeign(job.path, foreign);
             return;
         }
     }
     Synchronize([&] { job.f.FileInit(job.path); });
-    LoadSettingsPart(job, bytes);
-    if (job.ext == kPrmsExt) {
+    LoadSettingsPart(job, *bytes);
+    if (job.kind == TFileKind::Parameters) {
         Synchronize([&] { SettleSampleRate(job.f); });
         ProgressToMaximum(job.f);
     } else {
@@ -267,6 +262,7 @@ void RunLoadJob(TfrmOsc& f)
 {
     TLoadJob job{f, BeginJob(f, f.dlgOD), QString()};
     job.ext = ExtensionOf(job.path);
+    job.kind = FileKindOf(job.path);
     try {
         LoadByKind(job);
     } catch (...) {

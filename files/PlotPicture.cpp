@@ -1,5 +1,6 @@
 #include "files/PlotPicture.h"
 
+#include <QBuffer>
 #include <QFont>
 #include <QPainter>
 
@@ -21,9 +22,13 @@ QImage PlotPicture(const QImage& plot, const QString& caption, uint32_t backgrou
     return picture;
 }
 
+// Encoded in memory first: the encoder's own error path, taken when a write into the file
+// fails half-way, loses its row buffers.
 bool SavePlotPicture(const QString& fileName, const QImage& picture)
 {
     if (picture.isNull()) return false;
-    TSafeFile file(fileName);
-    return file.Open() && picture.save(&file, "PNG") && file.Commit();
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG")) return false;
+    return WriteWholeFile(fileName, png);
 }

@@ -30,6 +30,7 @@ struct TSaveJob {
     bool onlySelected = false;
     std::array<uint8_t, kMaxKan> kanOn{};
     QStringList unwritten;  // files the job could not write
+    TFileKind kind = TFileKind::Text;
 };
 
 // A save that wrote nothing must not look like one that succeeded.
@@ -86,13 +87,14 @@ TSignal* ChannelRecord(TfrmOsc& f, int i, bool spectrum)
     return sig;
 }
 
-// A record without a sampling rate is written with the window's one, and with the
-// spectrum record's rate (after that assignment) as its origin. The record on screen
-// keeps its own axis: only the file gets the substitutes.
+// A spectrum goes to the file as one, with its bin spacing. Another record without a
+// sampling rate is written with the window's one, and with the spectrum record's rate
+// (after that assignment) as its origin. The record on screen keeps its own axis: only
+// the file gets the substitutes.
 TSignal AxisForFile(TfrmOsc& f, int i, const TSignal& sig)
 {
     TSignal out = sig;
-    if (out.SampleRate != 0) return out;
+    if (out.SampleRate != 0 || out.XStep != 0) return out;
     Synchronize([&] {
         out.SampleRate = static_cast<float>(f.Fs);
         out.XOrigin = f.SigF[i] == &sig ? out.SampleRate : f.SigF[i]->SampleRate;
@@ -172,22 +174,22 @@ void SavePicture(TSaveJob& job)
 
 void SaveByKind(TSaveJob& job)
 {
-    if (job.ext == kPrmsExt)
-        SaveParameterFile(job);
-    else if (job.ext == kSigsExt)
-        SaveSignalSet(job);
-    else if (job.ext == kPngExt)
-        SavePicture(job);
-    else
-        SaveTextFiles(job);
+    switch (job.kind) {
+    case TFileKind::Parameters: SaveParameterFile(job); break;
+    case TFileKind::Set: SaveSignalSet(job); break;
+    case TFileKind::Picture: SavePicture(job); break;
+    case TFileKind::Text: SaveTextFiles(job); break;
+    }
 }
 
 } // namespace
 
 void RunSaveJob(TfrmOsc& f)
 {
-    TSaveJob job{f, BeginJob(f, f.dlgSD), QString(), false, {}, {}};
+    std::optional<TEnabledFlags> found;  // a save gives the controls back as they were
+    TSaveJob job{f, BeginJob(f, f.dlgSD, &found), QString(), false, {}, {}};
     job.ext = ExtensionOf(job.path);
+    job.kind = FileKindOf(job.path);
     KeepSelectedChannel(job);
     try {
         SaveByKind(job);
@@ -195,6 +197,6 @@ void RunSaveJob(TfrmOsc& f)
         // the window comes back to its idle state whatever failed
     }
     RestoreChannels(job);
-    EndJob(f, false);
+    EndJob(f, false, found ? &*found : nullptr);
     ReportUnwritten(job);
 }

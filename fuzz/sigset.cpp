@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "app/Settings.h"
 #include "controls/Ladders.h"
+#include "files/SetFile.h"
 #include "fuzz/support/Support.h"
 #include "fuzz/support/Window.h"
 #include "platform/ComboBox.h"

@@ -1,10 +1,12 @@
 // The start button: initialise the instrument when the connection settings changed,
 // then start or stop the acquisition.
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "app/MainWindow.h"
+#include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/Cp1251.h"
 #include "platform/Dialogs.h"
@@ -82,6 +84,7 @@ void StartAcquisition(TfrmOsc& f)
     f.btConn->setText(kStop);
     f.Rescale = true;
     f.Active = true;
+    f.LastCycleMs = ElapsedMs();  // the first pass's cycle time counts from here
     f.btRun->setEnabled(true);
     f.tmRun->SetEnabled(true);
 }
@@ -131,6 +134,7 @@ int TfrmOsc::FileInit(const QString& fileName)
     Drv.ReleaseLink();
     Drv.Status = 1;
     setWindowTitle(QStringLiteral("ФАЙЛ: ") + fileName);
+    LbVizir->hide();  // it read what the file replaces
     AllEnabledClick(false);
     cbAuScale->setEnabled(false);
     btScaleX->setEnabled(true);

@@ -70,7 +70,7 @@ QString LoadLibrary()
     if (VisaLib) return QString();
     auto* lib = new TLibrary;
     if (!lib->Load(libraryName)) {
-        const QString code = lib->ErrorText();
+        const QString code = lib->FailureReason() + QStringLiteral(" (") + lib->ErrorText() + ')';
         delete lib;
         return QStringLiteral("Ошибка при загрузке 'VISA32.DLL'.\nВозможно нет библиотеки VISA.\n\n"
                               "Код ошибки : ")

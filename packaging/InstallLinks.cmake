@@ -1,10 +1,12 @@
-# Runs at install time: the starter in bin/ and the desktop entry, both naming the
+# Runs at install time: the starters in bin/ and the desktop entry, both naming the
 # installed program by the prefix in use, so that the menu starts it whether or not
 # that bin/ is on the PATH.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
 file(MAKE_DIRECTORY "${root}/${W5_BINDIR}")
-file(CREATE_LINK "../${W5_INSTALL_DIR}/w5" "${root}/${W5_BINDIR}/w5" SYMBOLIC)
-message(STATUS "Installing: ${root}/${W5_BINDIR}/w5")
+foreach(program w5 w5-cli)
+  file(CREATE_LINK "../${W5_INSTALL_DIR}/${program}" "${root}/${W5_BINDIR}/${program}" SYMBOLIC)
+  message(STATUS "Installing: ${root}/${W5_BINDIR}/${program}")
+endforeach()
 
 set(W5_EXEC "${CMAKE_INSTALL_PREFIX}/${W5_BINDIR}/w5")
 set(W5_ICON "${CMAKE_INSTALL_PREFIX}/${W5_DATADIR}/icons/hicolor/scalable/apps/w5.svg")

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <atomic>
 
@@ -52,6 +53,25 @@ bool QtQuestion(const QString& text)
                         QMessageBox::Ok | QMessageBox::Cancel, false);
     });
     return answer == QMessageBox::Ok;
+}
+
+SaveChoice QtSaveQuestion(const QString& text)
+{
+    if (!HaveWidgets()) return SaveChoice::Stay;
+    int answer = QMessageBox::Cancel;
+    Synchronize([&] {
+        QMessageBox box(QMessageBox::Warning, DefaultCaption(Kind::Question), text,
+                        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                        QApplication::activeWindow());
+        box.button(QMessageBox::Save)->setText("Сохранить");
+        box.button(QMessageBox::Discard)->setText("Не сохранять");
+        box.button(QMessageBox::Cancel)->setText("Отмена");
+        box.setDefaultButton(QMessageBox::Save);
+        answer = box.exec();
+    });
+    return answer == QMessageBox::Save      ? SaveChoice::Save
+           : answer == QMessageBox::Discard ? SaveChoice::Discard
+                                            : SaveChoice::Stay;
 }
 
 QString QtFileName(bool save, const FileRequest& request)
@@ -135,6 +155,12 @@ bool Ask(const QString& text)
 {
     if (Backend* b = g_backend.load()) return b->Question(text);
     return QtQuestion(text);
+}
+
+SaveChoice AskSave(const QString& text)
+{
+    if (Backend* b = g_backend.load()) return b->SaveQuestion(text);
+    return QtSaveQuestion(text);
 }
 
 QString OpenFileName(const FileRequest& request) { return FileName(false, request); }

@@ -17,6 +17,10 @@ void ShowError(const QString& text, const QString& caption = QString(), bool sta
 void ShowConfirmation(const QString& text);
 // Warning icon, OK and Cancel: true for OK.
 bool Ask(const QString& text);
+// Warning icon and "Сохранить", "Не сохранять", "Отмена": what to do with unsaved edits
+// when the program is asked to end.
+enum class SaveChoice { Save, Discard, Stay };
+SaveChoice AskSave(const QString& text);
 
 struct FileRequest {
     QString Filter;       // "Name (*.a)|*.a|Other (*.b)|*.b"
@@ -32,6 +36,10 @@ public:
     virtual ~Backend() = default;
     virtual void Message(Kind kind, const QString& caption, const QString& text, bool stayOnTop) = 0;
     virtual bool Question(const QString& text) = 0;
+    virtual SaveChoice SaveQuestion(const QString& text)
+    {
+        return Question(text) ? SaveChoice::Save : SaveChoice::Stay;
+    }
     virtual QString FileName(bool save, const FileRequest& request) = 0;
 };
 

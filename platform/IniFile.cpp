@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -84,6 +85,45 @@ Line MakeEntry(uint32_t begin, uint32_t size, Eol eol, const QString& text, bool
     return l;
 }
 
+bool AsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+QByteArrayView Trimmed(QByteArrayView v)
+{
+    while (!v.isEmpty() && AsciiSpace(v.front())) v = v.sliced(1);
+    while (!v.isEmpty() && AsciiSpace(v.back())) v.chop(1);
+    return v;
+}
+
+// MakeEntry's kind and hash for a line of ASCII bytes, read from the bytes themselves:
+// a large file is mostly such lines, and decoding each costs more than the rest of the
+// parse. False (nothing set) for any other line.
+bool AsciiEntry(QByteArrayView view, Line& l)
+{
+    for (char c : view)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    const QByteArrayView t = Trimmed(view);
+    const qsizetype close = t.lastIndexOf(']');
+    const qsizetype eq = view.indexOf('=');
+    QByteArrayView name;
+    if (t.startsWith('[') && close > 0) {
+        l.kind = LineKind::Section;
+        name = Trimmed(t.sliced(1, close - 1));
+    } else if (!t.startsWith(';') && eq >= 0) {
+        l.kind = LineKind::Key;
+        name = Trimmed(view.first(eq));
+    } else {
+        l.kind = LineKind::Other;
+        return true;
+    }
+    QVarLengthArray<char16_t, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char c = name[i];
+        folded[i] = char16_t(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
+    l.hash = uint32_t(qHash(QStringView(folded.data(), folded.size())));
+    return true;
+}
+
 std::vector<Line> Parse(const QByteArray& bytes)
 {
     std::vector<Line> lines;
@@ -96,10 +136,14 @@ std::vector<Line> Parse(const QByteArray& bytes)
         if (!last && end > start && bytes[end - 1] == '\r') --end;
         const Eol eol = last ? Eol::None : end < nl ? Eol::CrLf : Eol::Lf;
         const QByteArrayView view = QByteArrayView(bytes).sliced(start, end - start);
+        Line l;
+        l.begin = uint32_t(start);
+        l.size = uint32_t(end - start);
+        l.eol = eol;
         // without '[' or '=' a line is neither a section nor a key: no need to decode it
         const bool plain = !view.contains('[') && !view.contains('=');
-        const QString text = plain ? QString() : cp1251::ToUnicode(view.toByteArray());
-        Line l = MakeEntry(uint32_t(start), uint32_t(end - start), eol, text, false);
+        if (!plain && !AsciiEntry(view, l))
+            l = MakeEntry(uint32_t(start), uint32_t(end - start), eol, cp1251::ToUnicode(view.toByteArray()), false);
         Line* prev = lines.empty() ? nullptr : &lines.back();
         if (l.kind == LineKind::Other && prev && prev->kind == LineKind::Other && !prev->edited) {
             prev->size = uint32_t(end - prev->begin);
@@ -111,6 +155,33 @@ std::vector<Line> Parse(const QByteArray& bytes)
     }
     return lines;
 }
+
+// The keys a many-key read asks for, found by the hash of their folded names.
+class WantedKeys {
+public:
+    explicit WantedKeys(const QStringList& keys)
+    {
+        for (int i = 0; i < keys.size(); ++i) {
+            folded_ << keys[i].trimmed().toCaseFolded();
+            byHash_.insert(HashOf(folded_.back()), i);
+        }
+    }
+    int Count() const { return int(folded_.size()); }
+    // The indices of the asked keys that a key line of this hash and name may be.
+    template <class Name, class Take>
+    void Match(uint32_t hash, Name&& name, Take&& take) const
+    {
+        auto it = byHash_.constFind(hash);
+        if (it == byHash_.cend()) return;
+        const QString folded = name().toCaseFolded();
+        for (; it != byHash_.cend() && it.key() == hash; ++it)
+            if (folded_[it.value()] == folded) take(it.value());
+    }
+
+private:
+    QStringList folded_;
+    QMultiHash<uint32_t, int> byHash_;
+};
 
 QString OneLine(QString text)
 {
@@ -328,6 +399,8 @@ struct TIniFile::Impl {
         Flush();
     }
 
+    Values SectionValues(size_t header, const WantedKeys& wanted, size_t* end) const;
+
     // The names of the lines of one kind in [from, to), each folded name once.
     QStringList Names(LineKind kind, size_t from, size_t to) const
     {
@@ -452,6 +525,58 @@ bool TIniFile::SectionExists(const QString& section) const
 bool TIniFile::ValueExists(const QString& section, const QString& key) const
 {
     return d->Find(section, key) != nullptr;
+}
+
+// The first value of each wanted key in the section whose header is line `header`.
+TIniFile::Values TIniFile::Impl::SectionValues(size_t header, const WantedKeys& wanted, size_t* end) const
+{
+    Values values(size_t(wanted.Count()));
+    int missing = wanted.Count();
+    size_t i = header + 1;
+    for (; i < lines.size() && lines[i].kind != LineKind::Section; ++i) {
+        if (lines[i].kind != LineKind::Key || missing == 0) continue;
+        Parsed p;
+        wanted.Match(
+            lines[i].hash, [&] { return (p = Read(lines[i])).name; },
+            [&](int k) {
+                if (values[size_t(k)]) return;
+                values[size_t(k)] = p.value;
+                --missing;
+            });
+        if (missing == 0 && !end) break;
+    }
+    if (end) *end = i;
+    return values;
+}
+
+TIniFile::Values TIniFile::ReadValues(const QString& section, const QStringList& keys) const
+{
+    d->Refresh();
+    const int s = d->FindSection(section.trimmed().toCaseFolded());
+    if (s < 0) return Values(size_t(keys.size()));
+    return d->SectionValues(size_t(s), WantedKeys(keys), nullptr);
+}
+
+void TIniFile::ForEachSection(const QStringList& keys,
+                              const std::function<bool(const QString& section, const Values& values)>& visit) const
+{
+    d->Refresh();
+    const WantedKeys wanted(keys);
+    QSet<QString> seen;
+    size_t i = 0;
+    while (i < d->lines.size() && d->lines[i].kind != LineKind::Section) ++i;
+    while (i < d->lines.size()) {
+        const QString name = d->Read(d->lines[i]).name;
+        const bool first = !seen.contains(name.toCaseFolded());
+        seen.insert(name.toCaseFolded());
+        size_t next = i + 1;
+        if (!first) {
+            while (next < d->lines.size() && d->lines[next].kind != LineKind::Section) ++next;
+        } else if (!visit(name, d->SectionValues(i, wanted, &next))) {
+            return;
+        }
+        i = next;
+    }
 }
 
 // Every section of that name goes, with all its lines up to the next section.

@@ -20,6 +20,8 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class TIniFile {
 public:
@@ -55,6 +57,17 @@ public:
     QStringList ReadSection(const QString& section) const;  // the keys, in file order
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
+
+    // Many keys at once, for readers of large files: each costs one pass over the lines
+    // it covers, however many keys are asked for. A value is the one ReadString gives
+    // (the first of a repeated key, in the first section of that name); nullopt when the
+    // key is missing.
+    using Values = std::vector<std::optional<QString>>;
+    Values ReadValues(const QString& section, const QStringList& keys) const;
+    // Every section in file order, each name once (its first section), with its values
+    // of `keys`; `visit` returns false to stop the pass there.
+    void ForEachSection(const QStringList& keys,
+                        const std::function<bool(const QString& section, const Values& values)>& visit) const;
     void EraseSection(const QString& section);
     void DeleteKey(const QString& section, const QString& key);
 

@@ -1,6 +1,9 @@
 #include "platform/Library.h"
 
+#include <QFileInfo>
 #include <QLibrary>
+#include <cerrno>
+#include <cstring>
 
 struct TLibrary::Impl {
     QLibrary lib;
@@ -31,6 +34,26 @@ void TLibrary::Unload()
 bool TLibrary::Loaded() const { return d->lib.isLoaded(); }
 
 QString TLibrary::ErrorText() const { return d->lib.errorString(); }
+
+QString TLibrary::FailureReason() const
+{
+    // A name without a folder is searched for by the loader, so only its text can tell;
+    // it writes the system's error texts, which strerror gives in the same language.
+    const QString path = d->lib.fileName();
+    const QString text = ErrorText();
+    const auto says = [&](int code) { return text.contains(QString::fromLocal8Bit(std::strerror(code))); };
+    if (path.contains('/')) {
+        const QFileInfo file(path);
+        if (!file.exists()) return QStringLiteral("файл не найден");
+        if (!file.isReadable()) return QStringLiteral("нет прав");
+        if (says(ENOENT)) return QStringLiteral("нет нужной ей библиотеки");
+        if (says(EACCES)) return QStringLiteral("нет прав");
+        return QStringLiteral("не библиотека");
+    }
+    if (says(ENOENT)) return QStringLiteral("файл не найден");
+    if (says(EACCES)) return QStringLiteral("нет прав");
+    return QStringLiteral("не библиотека");
+}
 
 bool TLibrary::LoadAllResolved(const QString& path)
 {

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
+#include <cmath>
 
 TLine::TLine(Qt::Orientation orientation, uint32_t argb, int thickness, Qt::PenStyle style,
              QWidget* parent)
@@ -32,6 +33,15 @@ void TLine::paintEvent(QPaintEvent*)
         drawnArgb_ = argb_;
     }
     p.drawImage(0, 0, drawn_);
+}
+
+// The stroke is centred across the widget; unsmoothed, it covers the pixels whose
+// centres lie above its near edge, up to and on its far edge.
+int TLine::StrokeOffset() const
+{
+    const int across = orientation_ == Qt::Horizontal ? height() : width();
+    const double pen = thickness_ < 1 ? 1 : thickness_;
+    return int(std::floor(across / 2.0 - pen / 2.0 - 0.5)) + 1;
 }
 
 void TLine::Stroke(QPainter& p) const

@@ -21,6 +21,10 @@ public:
     void SetTop(int y) { move(x(), y); }
     void SetWidth(int w) { resize(w, height()); }
     void SetHeight(int h) { resize(width(), h); }
+    // The first row (horizontal) or column (vertical) of the widget that the stroke
+    // covers, and a move that puts that row or column at `at` of the parent.
+    int StrokeOffset() const;
+    void SetStrokeRow(int at) { SetTop(at - StrokeOffset()); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

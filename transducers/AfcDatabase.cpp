@@ -13,33 +13,43 @@ QString FilePath() { return ExeDir + kFileName; }
 
 QString Key(const QString& type, const QString& serial) { return type + '_' + serial; }
 
-QStringList ListTransducers(const TIniFile& ini)
+Listing ListTransducers(const TIniFile& ini, bool identities)
 {
-    QStringList keys;
-    QSet<QString> seen{kInit.toCaseFolded()};
-    for (const QString& name : ini.ReadSections()) {
-        const QString folded = name.toCaseFolded();
-        if (name.isEmpty() || seen.contains(folded)) continue;
-        seen.insert(folded);
-        keys << name;
-    }
-    return keys;
-}
-
-Identity ReadIdentity(const TIniFile& ini, const QString& key)
-{
-    return {ini.ReadString(key, "Type", QString()), ini.ReadString(key, "SN", QString()),
-            ini.ReadString(key, "Date", QString()), ini.ReadString(key, "Comment", QString())};
+    static const QStringList kIdentityKeys{"Type", "SN", "Date", "Comment"};
+    Listing listing;
+    ini.ForEachSection(identities ? kIdentityKeys : QStringList(),
+                       [&](const QString& name, const TIniFile::Values& v) {
+                           if (name.isEmpty() || name.compare(kInit, Qt::CaseInsensitive) == 0) return true;
+                           if (listing.Keys.size() == kMaxTransducers) {
+                               listing.Cut = true;
+                               return false;
+                           }
+                           listing.Keys << name;
+                           if (identities)
+                               listing.Identities.push_back({v[0].value_or(QString()), v[1].value_or(QString()),
+                                                             v[2].value_or(QString()), v[3].value_or(QString())});
+                           return true;
+                       });
+    return listing;
 }
 
 Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit)
 {
+    // "db", then f1, a1, f2, a2, ... up to one point past the bound
+    QStringList keys{"db"};
+    for (int n = 1; n <= kMaxPoints + 1; ++n) keys << QString("f%1").arg(n) << QString("a%1").arg(n);
+    const TIniFile::Values v = ini.ReadValues(key, keys);
     Response r;
-    r.Unit = ini.ReadInteger(key, "db", defaultUnit);
-    for (int n = 1; n <= kMaxPoints; ++n) {
-        const QString f = QString("f%1").arg(n), a = QString("a%1").arg(n);
-        if (!ini.ValueExists(key, f) || !ini.ValueExists(key, a)) break;
-        r.Points.push_back({ini.ReadString(key, f, QString()), ini.ReadString(key, a, QString())});
+    r.Unit = v[0] ? StrToIntDef(*v[0], defaultUnit) : defaultUnit;
+    for (size_t n = 0; n < size_t(kMaxPoints + 1); ++n) {
+        const auto& f = v[1 + 2 * n];
+        const auto& a = v[2 + 2 * n];
+        if (!f || !a) break;
+        if (n == size_t(kMaxPoints)) {
+            r.Cut = true;
+            break;
+        }
+        r.Points.push_back({*f, *a});
     }
     return r;
 }
@@ -80,6 +90,22 @@ bool ReadStoredNumber(const QString& text, double& value)
         return false;
     }
     return std::isfinite(value);
+}
+
+bool ReadStoredDate(const QString& text, QDate& date)
+{
+    QString local = text;
+    const QChar sep = formats::DateSeparator();
+    for (QChar c : {QChar(','), QChar('-'), QChar('/')}) local.replace(c, sep);
+    if (TryStrToDate(local, date)) return true;
+    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "yyyy-MM-dd"}) {
+        const QDate d = QDate::fromString(text.trimmed(), QString::fromLatin1(format));
+        if (d.isValid()) {
+            date = d;
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace afc

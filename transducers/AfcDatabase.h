@@ -9,6 +9,7 @@
 // at once. The readers take a TIniFile, which may be one held in memory.
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -21,9 +22,11 @@ inline const QString kFileName = QStringLiteral("AFC.ini");
 inline const QString kInit = QStringLiteral("INIT");
 inline const QString kNone = QStringLiteral("Нет");
 inline constexpr int kChannels = 4;
-// A response longer than this is no measured response; the readers stop there, so
-// that a damaged file cannot keep them busy for minutes.
+// A response longer than this is no measured response, and no laboratory keeps more
+// transducers than this: the readers stop there, so that a large or damaged file cannot
+// keep them busy for minutes.
 inline constexpr int kMaxPoints = 4096;
+inline constexpr int kMaxTransducers = 1000;
 
 enum Unit { kNoUnit = -1, kDecibel = 0, kMillivolt = 1 };
 
@@ -40,12 +43,20 @@ struct PointText {
 struct Response {
     int Unit = kNoUnit;
     std::vector<PointText> Points;
+    bool Cut = false;  // the file holds more than kMaxPoints points
+};
+struct Listing {
+    QStringList Keys;
+    std::vector<Identity> Identities;  // one per key
+    bool Cut = false;                  // the file holds more than kMaxTransducers
 };
 
-// Section names in file order, "INIT", empty names and repeats left out.
-QStringList ListTransducers(const TIniFile& ini);
-Identity ReadIdentity(const TIniFile& ini, const QString& key);
-// "db" (or `defaultUnit`), then points 1, 2, ... while both "f" n and "a" n exist.
+// The first kMaxTransducers section names in file order, "INIT", empty names and
+// repeats left out, with their identities when `identities` is set. One pass over the
+// file, so its cost follows the file's size.
+Listing ListTransducers(const TIniFile& ini, bool identities);
+// "db" (or `defaultUnit`), then points 1, 2, ... while both "f" n and "a" n exist, at
+// most kMaxPoints of them.
 Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit);
 // Writes the identity into the section of its key, and the response when given.
 void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response);
@@ -56,5 +67,8 @@ void WriteAssignment(TIniFile& ini, int channel, const QString& key);
 // A stored number: empty text is 0, "." or "," as the decimal separator. False for a
 // text that is no finite number.
 bool ReadStoredNumber(const QString& text, double& value);
+// A date as the editor writes it under any locale: the locale's short date format (with
+// ",", "-" or "/" read as its separator), "dd.MM.yyyy" or "yyyy-MM-dd".
+bool ReadStoredDate(const QString& text, QDate& date);
 
 } // namespace afc

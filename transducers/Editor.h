@@ -9,6 +9,7 @@
 // does its own follow-up, so no change is checked or asked about twice.
 #pragma once
 
+#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     void FormCreate();
     void FormShow();
     bool FormClose();  // false when the window stays open
+    // The program is ending: asks once about unsaved changes (save, discard, or stay);
+    // false when the user stays. Rows the user did not touch are never checked.
+    bool CloseForExit();
     void sgPPSelChanged();
     void sgPPEditingDone(int col, int row);
     void sgACHSelChanged();
@@ -96,8 +100,8 @@ private:
     QString Column(TStringGrid* grid, int col) const;
     bool CheckFilled(TStringGrid* grid, int col, int row);
     bool CheckNumber(int col, int row);
-    bool CheckDate(int row);
-    bool CheckPPCell(int col, int row);
+    bool CheckDate(int row, bool edited);
+    bool CheckPPCell(int col, int row, bool edited);
     bool CheckRow(int row);
     QString Describe(const afc::Identity& id) const;
 
@@ -131,6 +135,9 @@ private:
     afc::Identity snapshot_;
     bool dataChanged_ = false, respChanged_ = false, assignChanged_ = false;
     bool editDone_ = false;
+    // the user edited or created the selected row / point: only then are they checked
+    bool rowTouched_ = false, pointTouched_ = false;
+    bool wrote_ = false;  // the file changed since the window was shown
     bool shownOnce_ = false;
     int own_ = 0;
     int ppRow_ = -1, ppCol_ = 0;      // remembered selection of the transducer grid
@@ -140,6 +147,7 @@ private:
     // a cell whose edit was refused: the next selection elsewhere goes back to it
     TStringGrid* refusedGrid_ = nullptr;
     int refusedCol_ = 0, refusedRow_ = -1;
+    QSet<QString> reportedCut_;  // transducers whose cut response was reported
 };
 
 extern TfrmACH* frmACH;

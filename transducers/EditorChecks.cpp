@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kDateColumn = 2;
+constexpr int kNoteColumn = 3;
 
 QString Refusal(const QString& what, const QString& column)
 {
@@ -28,12 +29,14 @@ QString TfrmACH::Column(TStringGrid* grid, int col) const
 
 bool TfrmACH::CheckFilled(TStringGrid* grid, int col, int row)
 {
-    const QString text = grid->Cell(col, row);
+    // a note is no part of a key: blanks inside it are fine (the database trims the ends)
+    const bool note = grid == sgPP && col == kNoteColumn;
+    const QString text = note ? grid->Cell(col, row).trimmed() : grid->Cell(col, row);
     QString message;
     if (text.isEmpty())
         message = Refusal(QStringLiteral("Поле [%1] не должно быть пустым"), Column(grid, col));
     // any white space, not only the blank: the database trims it off keys and values
-    else if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
+    else if (!note && std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); }))
         message = Refusal(QStringLiteral("В поле [%1] не должно быть пробелов"), Column(grid, col));
     if (message.isEmpty()) return true;
     dialogs::ShowError(message);
@@ -48,37 +51,38 @@ bool TfrmACH::CheckNumber(int col, int row)
         TextToFloat(sgACH->Cell(col, row), 0);
         return true;
     } catch (const EConvertError&) {
-        dialogs::ShowError(Refusal(QStringLiteral("Зеачение в поле [%1] должно быть числом"),
+        dialogs::ShowError(Refusal(QStringLiteral("Значение в поле [%1] должно быть числом"),
                                    Column(sgACH, col)));
         return false;
     }
 }
 
-bool TfrmACH::CheckDate(int row)
+// Only a date the user typed is rewritten: a stored one keeps its text.
+bool TfrmACH::CheckDate(int row, bool edited)
 {
     if (!CheckFilled(sgPP, kDateColumn, row)) return false;
-    QString text = sgPP->Cell(kDateColumn, row);
-    const QChar sep = formats::DateSeparator();
-    for (QChar c : {QChar(','), QChar('-'), QChar('/')}) text.replace(c, sep);
     QDate date;
-    if (!TryStrToDate(text, date)) {
-        dialogs::ShowError(Refusal(QStringLiteral("Зеачение в поле [%1] должно быть датой"),
+    if (!afc::ReadStoredDate(sgPP->Cell(kDateColumn, row), date)) {
+        dialogs::ShowError(Refusal(QStringLiteral("Значение в поле [%1] должно быть датой"),
                                    Column(sgPP, kDateColumn)));
         return false;
     }
-    sgPP->SetCell(kDateColumn, row, DateToStr(date));
+    if (edited) sgPP->SetCell(kDateColumn, row, DateToStr(date));
     return true;
 }
 
-bool TfrmACH::CheckPPCell(int col, int row)
+bool TfrmACH::CheckPPCell(int col, int row, bool edited)
 {
-    return col == kDateColumn ? CheckDate(row) : CheckFilled(sgPP, col, row);
+    if (col == kDateColumn) return CheckDate(row, edited);
+    if (!CheckFilled(sgPP, col, row)) return false;
+    if (edited && col == kNoteColumn) sgPP->SetCell(col, row, sgPP->Cell(col, row).trimmed());
+    return true;
 }
 
 bool TfrmACH::CheckRow(int row)
 {
     for (int col = 0; col < sgPP->columnCount(); ++col)
-        if (!CheckPPCell(col, row)) return false;
+        if (!CheckPPCell(col, row, false)) return false;
     return true;
 }
 

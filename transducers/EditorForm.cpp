@@ -10,6 +10,7 @@
 #include "platform/ComboBox.h"
 #include "platform/IniFile.h"
 #include "transducers/Editor.h"
+#include "transducers/EditorTips.h"
 #include "transducers/ResponsePlot.h"
 #include "transducers/StringGrid.h"
 
@@ -53,6 +54,7 @@ TfrmACH::TfrmACH(TfrmOsc* owner, QWidget* parent) : QWidget(parent, Qt::Tool), o
     setWindowTitle(QStringLiteral("АЧХ первичных преобразователей"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     BuildForm();
+    SetEditorTips(*this);
     ConnectHandlers();
     FormCreate();
 }

@@ -13,6 +13,7 @@ void TfrmACH::ClearResponse()
         sgACH->setRowCount(0);
     }
     achRow_ = -1;
+    pointTouched_ = false;
     RememberPoint();
     for (QWidget* w : std::initializer_list<QWidget*>{bt_achPlus, bt_achMin, bt_achEdit, sgACH, cbACH})
         w->setEnabled(false);
@@ -66,12 +67,14 @@ void TfrmACH::sgACHSelChanged()
             return;
         }
         if (row != achRow_ && achRow_ >= 0 && achRow_ < sgACH->RowCount()) {
-            if (!CheckNumber(0, achRow_) || !CheckNumber(1, achRow_)) {
+            // a point the user did not edit is as the file holds it: not the user's mistake
+            if (pointTouched_ && (!CheckNumber(0, achRow_) || !CheckNumber(1, achRow_))) {
                 Select(sgACH, achCol_, achRow_);
                 return;
             }
             if (sgACH->Cell(0, achRow_) != achF_ || sgACH->Cell(1, achRow_) != achA_)
                 respChanged_ = true;
+            pointTouched_ = false;
         }
     }
     if (!own_) refusedGrid_ = nullptr;
@@ -81,7 +84,9 @@ void TfrmACH::sgACHSelChanged()
 void TfrmACH::sgACHEditingDone(int col, int row)
 {
     Plot->update();
-    if (!CheckNumber(col, row)) {
+    pointTouched_ = true;
+    // a cell not filled yet (Tab on the way to it) is checked when the point is left
+    if (!sgACH->Cell(col, row).isEmpty() && !CheckNumber(col, row)) {
         refusedGrid_ = sgACH;
         refusedCol_ = col;
         refusedRow_ = row;
@@ -94,7 +99,8 @@ void TfrmACH::sgACHEditingDone(int col, int row)
 
 void TfrmACH::sgPPEditingDone(int col, int row)
 {
-    if (!CheckPPCell(col, row)) {
+    rowTouched_ = true;
+    if (!CheckPPCell(col, row, true)) {
         refusedGrid_ = sgPP;
         refusedCol_ = col;
         refusedRow_ = row;
@@ -120,6 +126,7 @@ void TfrmACH::InsertPointAt(int row)
     }
     Select(sgACH, 0, row);
     RememberPoint();
+    pointTouched_ = true;
     respChanged_ = true;
     Plot->update();
 }

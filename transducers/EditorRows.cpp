@@ -35,17 +35,22 @@ void TfrmACH::LoadList(bool reload)
 {
     if (!ini_) ini_ = std::make_unique<TIniFile>(afc::FilePath());
     const int before = sgPP->Row();
+    const afc::Listing listing = afc::ListTransducers(*ini_, true);
     {
         Own own(*this);
         sgPP->setRowCount(0);
-        for (const QString& key : afc::ListTransducers(*ini_)) {
-            const afc::Identity id = afc::ReadIdentity(*ini_, key);
-            const int row = sgPP->RowCount();
-            sgPP->InsertEmptyRow(row);
+        sgPP->setRowCount(int(listing.Identities.size()));
+        for (int row = 0; row < sgPP->RowCount(); ++row) {
+            const afc::Identity& id = listing.Identities[size_t(row)];
             const QString cells[] = {id.Type, id.SN, id.Date, id.Comment};
             for (int c = 0; c < 4; ++c) sgPP->SetCell(c, row, cells[c]);
         }
     }
+    if (listing.Cut && !reload)
+        dialogs::ShowConfirmation(kAttention + QString("В файле %1 больше %2 первичных преобразователей.\n"
+                                                       "Показаны первые %2.")
+                                                   .arg(afc::kFileName)
+                                                   .arg(afc::kMaxTransducers));
     ppRow_ = -1;
     if (sgPP->RowCount() > 0) {
         for (QWidget* w : std::initializer_list<QWidget*>{sgPP, bt_ppMin, bt_ppEdit}) w->setEnabled(true);
@@ -56,6 +61,9 @@ void TfrmACH::LoadList(bool reload)
         snapshot_ = {};
         ClearResponse();
     }
+    dataChanged_ = respChanged_ = false;
+    // a reload discards a transducer's edits; a pending assignment stays for the closing
+    if (reload) return;
     for (int k = 0; k < afc::kChannels; ++k) {
         const QString chosen = owner_ ? owner_->cbACH[k]->Selected() : QString();
         btACH[k]->setText(chosen.isEmpty() ? afc::kNone : chosen);
@@ -93,12 +101,13 @@ void TfrmACH::sgPPSelChanged()
 bool TfrmACH::LeaveRow()
 {
     const int left = ppRow_;
-    if (left < sgPP->RowCount() && !CheckRow(left)) {
+    if (rowTouched_ && left < sgPP->RowCount() && !CheckRow(left)) {
         Select(sgPP, ppCol_, left);
         return false;
     }
     const bool isNew = dataChanged_ && !ini_->SectionExists(OldKey());
-    if (AnyMark()) {
+    // an assignment alone is no change of this transducer: it waits for the closing
+    if (dataChanged_ || respChanged_) {
         if (isNew) {
             if (PreSaveChecks(left)) SaveRow(left);
             Reload();
@@ -109,7 +118,7 @@ bool TfrmACH::LeaveRow()
         } else {
             Reload();
         }
-        ClearMarks();
+        dataChanged_ = respChanged_ = false;
     }
     return true;
 }
@@ -128,6 +137,7 @@ void TfrmACH::FinishRowSelection()
 {
     ppRow_ = sgPP->Row();
     ppCol_ = std::max(sgPP->Col(), 0);
+    rowTouched_ = false;
     editDone_ = false;  // it spares only a move within the edited row, handled above
     LoadSelectedRow();
 }
@@ -139,6 +149,12 @@ void TfrmACH::LoadSelectedRow()
     const QString key = OldKey();
     if (ini_->SectionExists(key)) {
         const afc::Response r = afc::ReadResponse(*ini_, key, afc::kNoUnit);
+        if (r.Cut && !reportedCut_.contains(key)) {
+            reportedCut_.insert(key);
+            dialogs::ShowConfirmation(kAttention + "АЧХ первичного преобразователя\n" + key +
+                                      QString("\n\nсодержит больше %1 точек.\nПоказаны первые %1.")
+                                          .arg(afc::kMaxPoints));
+        }
         SetUnit(r.Unit);
         respChanged_ = false;
         Own own(*this);
@@ -175,6 +191,7 @@ bool TfrmACH::PreSaveChecks(int row)
 
 void TfrmACH::SaveRow(int row)
 {
+    wrote_ = true;
     const QString oldKey = OldKey();
     ini_->EraseSection(oldKey);
     const afc::Identity id = RowIdentity(row);
@@ -215,6 +232,7 @@ void TfrmACH::bt_ppPlusClick()
     }
     Select(sgPP, 0, row);
     FinishRowSelection();
+    rowTouched_ = true;  // made by the user
 }
 
 void TfrmACH::bt_ppEditClick()
@@ -229,6 +247,7 @@ void TfrmACH::bt_ppEditClick()
     }
     Select(sgPP, 0, row);
     FinishRowSelection();
+    rowTouched_ = true;  // made by the user
 }
 
 void TfrmACH::bt_ppMinClick()
@@ -241,6 +260,7 @@ void TfrmACH::bt_ppMinClick()
     dataChanged_ = respChanged_ = false;
     const QString key = RowKey(row);
     // a renamed row is stored under the key it was selected with
+    wrote_ = true;
     for (const QString& stored : {key, OldKey()}) {
         ini_->EraseSection(stored);
         RenameButtons(stored, afc::kNone);
@@ -265,8 +285,13 @@ void TfrmACH::bt_ppMinClick()
 
 bool TfrmACH::FormClose()
 {
-    if (sgPP->RowCount() == 0) return true;  // nothing to save: only hidden, no rebuild
-    if (ppRow_ >= 0 && ppRow_ < sgPP->RowCount() && !CheckRow(ppRow_)) return false;
+    if (sgPP->RowCount() == 0) {
+        // nothing to save: only hidden; the main window follows what was deleted
+        if (wrote_ && owner_) owner_->btLoadACHClick();
+        wrote_ = false;
+        return true;
+    }
+    if (rowTouched_ && ppRow_ >= 0 && ppRow_ < sgPP->RowCount() && !CheckRow(ppRow_)) return false;
     if (AnyMark() && dialogs::Ask(kAttention + "Были внесены изменения.\nСохранить?")) {
         SaveAll();
         for (int k = 0; k < afc::kChannels; ++k) afc::WriteAssignment(*ini_, k + 1, btACH[k]->text());
@@ -275,5 +300,24 @@ bool TfrmACH::FormClose()
     ini_.reset();
     if (owner_) owner_->btLoadACHClick();
     deleteLater();
+    return true;
+}
+
+bool TfrmACH::CloseForExit()
+{
+    if (sgPP->RowCount() > 0 && AnyMark()) {
+        switch (dialogs::AskSave(kAttention + "В окне «" + windowTitle() +
+                                 "» были внесены изменения.\nСохранить их перед выходом?")) {
+        case dialogs::SaveChoice::Stay: return false;
+        case dialogs::SaveChoice::Discard: break;
+        case dialogs::SaveChoice::Save:
+            if (rowTouched_ && ppRow_ >= 0 && ppRow_ < sgPP->RowCount() && !CheckRow(ppRow_)) return false;
+            SaveAll();
+            for (int k = 0; k < afc::kChannels; ++k) afc::WriteAssignment(*ini_, k + 1, btACH[k]->text());
+            break;
+        }
+    }
+    ClearMarks();
+    ini_.reset();
     return true;
 }

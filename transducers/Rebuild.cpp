@@ -35,7 +35,7 @@ bool SelectKey(TComboBox* box, const QString& key)
 void Rebuild(const TIniFile& ini, const std::array<TComboBox*, kChannels>& selectors,
              std::array<std::vector<float>, kChannels>& curves)
 {
-    FillSelectors(ListTransducers(ini), selectors);
+    FillSelectors(ListTransducers(ini, false).Keys, selectors);
     for (int k = 0; k < kChannels; ++k) {
         const QString key = ReadAssignment(ini, k + 1);
         curves[k].clear();

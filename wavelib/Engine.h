@@ -159,6 +159,10 @@ public:
     bool onWheelZoom(TSignal* sig, int X, int notches, QScrollBar* scrollBar);
     // Scrolls by a tenth of the view per notch (> 0 towards the start); false at the end.
     bool onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar);
+    // A view given whole (a view taken back, the whole record): `first` is kept inside the
+    // record at `scale` samples per column; false when the view was that already or the
+    // scale is no positive number.
+    bool SetView(TSignal* sig, int32_t first, float scale, QScrollBar* scrollBar);
 
     // ---- spectrum transform and window of records (Transform.cpp; the arithmetic in dsp/)
     // The N = 2^m magnitudes of src's samples from offset (N from src's Count when m < 2)

@@ -114,6 +114,8 @@ TSignal* TWaveData::onMouseUp(int X, int /*Y*/, QScrollBar* scrollBar, bool /*in
         HideLine(LineY);
         HideLine(LineX);
         XorDragLine(false);
+        // The label read the dragged span, which ends here; the next move reads a point.
+        if (VizirLabel) VizirLabel->hide();
     }
     if (MouseMode != 2) {
         HideLine(LineX);

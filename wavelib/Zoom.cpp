@@ -178,3 +178,17 @@ bool TWaveData::onWheelScroll(TSignal* sig, int notches, QScrollBar* scrollBar)
     if (scrollBar) MoveBar(*sig, *scrollBar);
     return true;
 }
+
+bool TWaveData::SetView(TSignal* sig, int32_t first, float scale, QScrollBar* scrollBar)
+{
+    if (!Canv || !sig || !(scale > 0) || !std::isfinite(scale)) return false;
+    if (PlotWidth(*sig) <= 0) return false;
+    const float oldScale = sig->ScaleX;
+    const int32_t oldFirst = sig->FirstSample;
+    sig->ScaleX = scale;
+    sig->FirstSample = ClampFirst(*sig, first);
+    if (sig->ScaleX == oldScale && sig->FirstSample == oldFirst) return false;
+    SetMark(sig, MarkValue, false);
+    if (scrollBar) MoveBar(*sig, *scrollBar);
+    return true;
+}

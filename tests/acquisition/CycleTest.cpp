@@ -10,9 +10,11 @@
 #include <QRegularExpression>
 #include <QFile>
 #include <QSlider>
+#include <QThread>
 
 #include "app/ProgramDir.h"
 #include "instrument/Demo.h"
+#include "platform/Clock.h"
 #include "platform/Timer.h"
 #include "tests/acquisition/DemoFrames.h"
 #include "tests/common/FakeDialogs.h"
@@ -110,10 +112,30 @@ TEST(Cycle, AMissingFrameStopsSilentlyAndStartRestarts)
     EXPECT_TRUE(WaitFor([&] { return w->LbLink->text().contains("Цикл"); }, 5000));
 }
 
+// The "Цикл" time of the timings label, in milliseconds.
+double CycleMs(const QString& timings)
+{
+    static const QRegularExpression cycle(QStringLiteral("Цикл (\\d+) мс"));
+    const auto m = cycle.match(timings);
+    return m.hasMatch() ? m.captured(1).toDouble() : -1;
+}
+
 TEST(Cycle, ReadoutHeadersAndTimings)
 {
     WindowFixture w;
+    const double before = ElapsedMs();
     StartDemo(w, false);
+    // The first pass after Start counts from Start, not from a pass that never ran.
+    const double cycle = CycleMs(w->LbLink->text());
+    EXPECT_GE(cycle, 0) << w->LbLink->text().toStdString();
+    EXPECT_LE(cycle, ElapsedMs() - before + 1);
+    // Nor from the last pass before a Stop.
+    w->btConnClick(w->btConn);
+    QThread::msleep(40);
+    const double restart = ElapsedMs();
+    w->btConnClick(w->btConn);
+    w->btRunClick(nullptr);
+    EXPECT_LE(CycleMs(w->LbLink->text()), ElapsedMs() - restart + 1) << w->LbLink->text().toStdString();
     w->btRunClick(nullptr);
     EXPECT_TRUE(w->LbStat->text().startsWith("ПАРАМЕТРЫ:\nFreq1="));
     EXPECT_TRUE(w->lbSIG->text().startsWith("СИГНАЛ:\nUmin/ovr/max1="));

@@ -28,6 +28,21 @@ TEST(MeasureReadout, OneLinePerChannelWithADashForWhatCannotBeMeasured)
     m.Rms = 0.7071;
     m.RiseTime = 1.25e-5;
     EXPECT_EQ(MeasurementLine(1, m), "[2] 1 кГц  1 мс  2 В  707 мВ  12.5 мкс");
+    // At 1 MHz a rise is resolved from one sample interval on; a faster one is a bound.
+    const struct {
+        double rise;
+        const char* shown;
+    } rises[] = {{2.5e-6, "2.5 мкс"}, {1e-6, "1 мкс"}, {0.8e-6, "< 1 мкс"}, {0, "< 1 мкс"}};
+    for (const auto& c : rises) {
+        m.RiseTime = c.rise;
+        m.SampleInterval = 1e-6;
+        EXPECT_TRUE(MeasurementLine(1, m).endsWith(QString::fromUtf8(c.shown))) << MeasurementLine(1, m).toStdString();
+    }
+    // Measured: the edge of a step within one sample.
+    std::vector<float> steps(1000, 0.0f);
+    for (size_t i = 0; i < steps.size(); ++i) steps[i] = (i / 50) % 2 ? 1.0f : 0.0f;
+    EXPECT_TRUE(MeasurementLine(0, Measure(steps, 1e6)).endsWith(QStringLiteral("  < 1 мкс")))
+        << MeasurementLine(0, Measure(steps, 1e6)).toStdString();
 }
 
 // The frequency that line `channel` of the panel shows, in hertz.

@@ -141,8 +141,9 @@ TEST_F(Readouts, SpectrumMarkerRefinesTheLine)
     QTest::mousePress(w->Im, Qt::LeftButton, {}, {x, 60});
     ASSERT_NEAR(double(w->MarkerHz), 2030, 100);
     w->btRunClick(nullptr);
+    // +10 dBm is a sine of 1 V: the amplitude is 10^((L − 10) / 20) V.
     const QRegularExpression reading(
-        "^МАРКЕР:\nU=(9\\.9|10\\.0) дБм\n  =3\\.1[3-6] В\nF=2\\.0(29[5-9]\\d|30[0-4]\\d) кГц\nС/Ш=\\d+\\.\\d$");
+        "^МАРКЕР:\nU=(9\\.9|10\\.0) дБм\n  =(9[89]\\d мВ|1\\.00 В)\nF=2\\.0(29[5-9]\\d|30[0-4]\\d) кГц\nС/Ш=\\d+\\.\\d$");
     EXPECT_TRUE(reading.match(w->LbIzm->text()).hasMatch()) << w->LbIzm->text().toStdString();
     QTest::mouseRelease(w->Im, Qt::LeftButton, {}, {x, 60});
 }

@@ -2,7 +2,9 @@
 // closing the main window ends the program, and the settings are written on the way out.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
+#include <QPushButton>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
@@ -13,7 +15,10 @@
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
 #include "app/Splash.h"
+#include "platform/IniFile.h"
 #include "platform/Timer.h"
+#include "tests/common/FakeDialogs.h"
+#include "transducers/Editor.h"
 
 namespace {
 
@@ -99,4 +104,62 @@ TEST(Splash, ClosingTheMainWindowEndsTheProgramAndWritesTheSettings)
     EXPECT_EQ(frmOsc, nullptr);
     EXPECT_EQ(FormZ, nullptr);
     EXPECT_TRUE(QFileInfo(dir.filePath("OSC.ini")).isFile());
+}
+
+// The main window is closed with the editor open: the program ends unless the user stays.
+TEST(Splash, ClosingTheMainWindowWithTheEditorOpenEndsTheProgramUnlessTheUserStays)
+{
+    const struct {
+        QByteArray afc;
+        bool assign;  // an unsaved assignment in the editor
+        std::vector<dialogs::SaveChoice> answers;
+        int questions;
+        const char* init1;  // "INIT" key 1 afterwards
+    } cases[] = {
+        {QByteArray("[\x01 \xff]\r\n[_]\r\nType= \r\n[INIT]\r\n1=x\r\n"), false, {}, 0, "x"},
+        {QByteArray("[a_1]\r\nType=a\r\nSN=1\r\n"), true, {dialogs::SaveChoice::Discard}, 1, ""},
+        {QByteArray("[a_1]\r\nType=a\r\nSN=1\r\n"), true, {dialogs::SaveChoice::Stay, dialogs::SaveChoice::Save}, 2, "a_1"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        SetProgramDir(dir.path());
+        QFile f(dir.filePath("AFC.ini"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.afc);
+        f.close();
+        FakeDialogs::Instance().Reset();
+        FakeDialogs::Instance().AnswerSaveQuestions({});
+        for (dialogs::SaveChoice a : c.answers) FakeDialogs::Instance().AnswerSaveQuestions({a});
+        QObject context;
+        int closes = 0;
+        bool stayed = false, stuck = false;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, &context, [&] {
+            if (!frmOsc || !frmOsc->isVisible()) return;
+            if (!frmACH) {
+                frmOsc->btACH->click();
+                if (c.assign) frmACH->btACH[0]->click();
+                return;
+            }
+            if (closes > 0) stayed = stayed || (frmACH && frmACH->isVisible());
+            ++closes;
+            frmOsc->close();
+        });
+        closer.start(20);
+        QTimer::singleShot(30000, &context, [&stuck] {
+            stuck = true;
+            QCoreApplication::quit();
+        });
+        const int rc = TApplication::Instance()->Run([] {
+            FormZ = new TFormZ();
+            FormZ->show();
+        });
+        EXPECT_FALSE(stuck) << "the program ended";
+        EXPECT_EQ(rc, 0);
+        EXPECT_EQ(frmOsc, nullptr);
+        EXPECT_EQ(frmACH, nullptr);
+        EXPECT_EQ(FakeDialogs::Instance().Questions().size(), c.questions);
+        EXPECT_EQ(stayed, c.answers.size() > 1) << "Stay keeps both windows";
+        EXPECT_EQ(TIniFile(dir.filePath("AFC.ini")).ReadString("INIT", "1", ""), c.init1);
+    }
 }

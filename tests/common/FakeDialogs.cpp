@@ -25,6 +25,16 @@ bool FakeDialogs::Question(const QString& text)
     return answer;
 }
 
+dialogs::SaveChoice FakeDialogs::SaveQuestion(const QString& text)
+{
+    std::lock_guard lock(mutex_);
+    questions_ << text;
+    if (saveAnswers_.empty()) return dialogs::SaveChoice::Save;
+    const dialogs::SaveChoice answer = saveAnswers_.front();
+    saveAnswers_.pop_front();
+    return answer;
+}
+
 QString FakeDialogs::FileName(bool, const dialogs::FileRequest& request)
 {
     std::lock_guard lock(mutex_);
@@ -61,6 +71,7 @@ void FakeDialogs::Reset()
     requests_.clear();
     answers_.clear();
     names_.clear();
+    saveAnswers_.clear();
 }
 
 void FakeDialogs::AnswerQuestions(std::initializer_list<bool> answers)
@@ -73,4 +84,10 @@ void FakeDialogs::AnswerFileNames(std::initializer_list<QString> names)
 {
     std::lock_guard lock(mutex_);
     names_.insert(names_.end(), names);
+}
+
+void FakeDialogs::AnswerSaveQuestions(std::initializer_list<dialogs::SaveChoice> answers)
+{
+    std::lock_guard lock(mutex_);
+    saveAnswers_.insert(saveAnswers_.end(), answers);
 }

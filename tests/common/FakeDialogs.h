@@ -26,6 +26,8 @@ public:
     void Message(dialogs::Kind kind, const QString& caption, const QString& text,
                  bool stayOnTop) override;
     bool Question(const QString& text) override;
+    // Recorded with the questions; answered from its own queue, Save when it is empty.
+    dialogs::SaveChoice SaveQuestion(const QString& text) override;
     QString FileName(bool save, const dialogs::FileRequest& request) override;
 
     // Recorded since the last Reset.
@@ -36,6 +38,7 @@ public:
 
     void AnswerQuestions(std::initializer_list<bool> answers);
     void AnswerFileNames(std::initializer_list<QString> names);
+    void AnswerSaveQuestions(std::initializer_list<dialogs::SaveChoice> answers);
 
 private:
     mutable std::mutex mutex_;
@@ -44,4 +47,5 @@ private:
     std::vector<dialogs::FileRequest> requests_;
     std::deque<bool> answers_;
     std::deque<QString> names_;
+    std::deque<dialogs::SaveChoice> saveAnswers_;
 };

@@ -117,6 +117,27 @@ TEST_F(Cursor, PlainDragMeasuresAndLeavesTheView)
     EXPECT_EQ(s->ScaleX, 1.0f);
     EXPECT_FALSE(w->LineX->isVisibleTo(w->Im));
     EXPECT_FALSE(w->LineY->isVisibleTo(w->Im));
+    EXPECT_FALSE(w->LbVizir->isVisibleTo(w->Panel1)) << "the span's reading goes with the drag";
+    Tick();
+    Move({160, 80});
+    EXPECT_TRUE(w->LbVizir->isVisibleTo(w->Panel1)) << "the next move reads the point";
+    EXPECT_TRUE(w->Text1->text().contains(QStringLiteral(" на "))) << w->Text1->text().toStdString();
+}
+
+// A reading in the units of one display does not stay over the other.
+TEST_F(Cursor, AModeChangeTakesTheReadingAway)
+{
+    for (int mode : {2, 0}) {
+        SCOPED_TRACE(mode);
+        Tick();
+        Move({200, 60});
+        ASSERT_TRUE(w->LbVizir->isVisibleTo(w->Panel1));
+        w->cb_Spec->SetItemIndex(mode);
+        EXPECT_FALSE(w->LbVizir->isVisibleTo(w->Panel1));
+        w->btRunClick(nullptr);
+        w->tmRun->SetEnabled(false);
+        EXPECT_FALSE(w->LbVizir->isVisibleTo(w->Panel1)) << "nor does a pass bring it back";
+    }
 }
 
 TEST_F(Cursor, ReleasingShiftTurnsAZoomIntoAMeasurement)

@@ -2,12 +2,15 @@
 // step button with every mouse button, channel switches, the selector, the reference
 // bars, the scroll bar, resizes, the ranging and scale switches, Stop and Start, and
 // gestures over the plot (drags with any keys, double clicks, the wheel), also beyond
-// its edges. Nothing may crash, and the window's
-// invariants must hold after every action.
+// its edges; a second session adds the bench tools (cursors and their drags, the
+// statistics panel, the keys, typed values, the zoom history). Nothing may crash, and
+// the window's invariants must hold after every action.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QWheelEvent>
 #include <QPushButton>
@@ -17,6 +20,7 @@
 #include <random>
 
 #include "platform/Image.h"
+#include "platform/Line.h"
 #include "platform/StepButton.h"
 #include "platform/Timer.h"
 #include "tests/controls/Started.h"
@@ -79,18 +83,71 @@ void PlotGesture(TfrmOsc& f, std::mt19937& random)
     }
 }
 
-} // namespace
+void Type(QLineEdit* field, const QString& text)
+{
+    field->setFocus();
+    field->selectAll();
+    for (QChar ch : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(field, &press);
+    }
+    QTest::keyClick(field, Qt::Key_Return);
+}
 
-TEST(RandomUse, ASeededSessionKeepsTheWindowSound)
+void BenchGesture(TfrmOsc& f, std::mt19937& random)
+{
+    static const char* const typed[] = {"5 мс", "30мкс", "1 с", "abc", "", "2 В", "900 мВ", "-1 В"};
+    const Qt::Key keys[] = {Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Equal,
+                            Qt::Key_Minus};
+    switch (random() % 7) {
+    case 0: f.btCursors->toggle(); break;
+    case 1: {
+        TLine* line = random() % 2 ? f.LineCurA : f.LineCurB;
+        const QPoint to(int(random() % (f.Im->width() + 40)) - 20 - line->x(), 30);
+        QTest::mousePress(line, Qt::LeftButton, {}, {3, 30});
+        QMouseEvent move(QEvent::MouseMove, to, line->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(line, &move);
+        QTest::mouseRelease(line, Qt::LeftButton, {}, to);
+        break;
+    }
+    case 2: random() % 2 ? f.btStat->toggle() : f.btStatReset->click(); break;
+    case 3: Type(random() % 2 ? f.edTime : f.edYU, QString::fromUtf8(typed[random() % 8])); break;
+    case 4: {
+        f.Im->setFocus();
+        const Qt::Key plain[] = {Qt::Key_Home, Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_Space};
+        QTest::keyClick(f.Im, plain[random() % 4]);
+        break;
+    }
+    case 5:
+        f.Im->setFocus();
+        QTest::keyClick(f.Im, random() % 2 ? Qt::Key_Left : Qt::Key_Right, Qt::AltModifier);
+        break;
+    default:
+        f.Im->setFocus();
+        QTest::keyClick(f.Im, keys[random() % 6], Qt::ControlModifier);
+        break;
+    }
+}
+
+// The session: 600 actions from the seed; with the bench tools, one in four is one of theirs.
+void RandomSession(uint32_t seed, bool benchTools)
 {
     WindowFixture w(WithDemoData);
     Start(w, true);
     TfrmOsc& f = w.Form();
-    std::mt19937 random(20261218);
+    if (benchTools) QApplication::setActiveWindow(&f);  // the window's shortcuts
+    std::mt19937 random(seed);
     const Qt::MouseButton buttons[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
     TStepButton* steps[] = {f.btTime, f.btScaleX, f.btYU};
     for (int action = 0; action < 600; ++action) {
         SCOPED_TRACE(action);
+        if (benchTools && random() % 4 == 0) {
+            BenchGesture(f, random);
+            if (f.tmRun->Enabled()) f.tmRunTimer();
+            CheckInvariants(f);
+            if (::testing::Test::HasFatalFailure()) return;
+            continue;
+        }
         switch (random() % 8) {
         case 0:
         case 1:
@@ -124,6 +181,12 @@ TEST(RandomUse, ASeededSessionKeepsTheWindowSound)
         }
         if (f.tmRun->Enabled()) f.tmRunTimer();
         CheckInvariants(f);
-        if (HasFatalFailure()) return;
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
+
+} // namespace
+
+TEST(RandomUse, ASeededSessionKeepsTheWindowSound) { RandomSession(20261218, false); }
+
+TEST(RandomUse, ASeededSessionWithTheBenchToolsKeepsTheWindowSound) { RandomSession(20261219, true); }

@@ -6,8 +6,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QImage>
 #include <QTest>
+#include <utility>
 
+#include "platform/Image.h"
 #include "platform/Line.h"
 #include "platform/StepButton.h"
 #include "tests/controls/Started.h"
@@ -15,6 +18,23 @@
 namespace {
 
 int PlotRows(WindowFixture& w) { return PlotHeight(*w->SigT[0]); }
+
+// The rows of the plot that the trigger line paints, first to last.
+std::pair<int, int> StrokeRows(WindowFixture& w)
+{
+    QImage shot(w->Im->size(), QImage::Format_ARGB32);
+    shot.fill(Qt::transparent);
+    w->LineTrigA->render(&shot, w->LineTrigA->pos(), QRegion(), QWidget::DrawChildren);
+    int first = -1, last = -1;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qAlpha(shot.pixel(x, y)) != 0) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
 
 } // namespace
 
@@ -40,7 +60,9 @@ TEST(Trigger, LevelTextAndLineRowFollowTheBarAndTheReference)
         w->tbTrig->setValue(c.level);
         w->tbTrigChange(nullptr);
         EXPECT_EQ(w->lbTrig->text(), QString::fromUtf8(c.text));
-        EXPECT_EQ(w->LineTrigA->y(), c.rowTimes20 * PlotRows(w) / 20);
+        // The stroke starts on the level's row, whatever the widget round it.
+        const int row = c.rowTimes20 * PlotRows(w) / 20;
+        EXPECT_EQ(StrokeRows(w), std::make_pair(row, row + 1));
         EXPECT_FALSE(w->LineTrigA->isHidden());
     }
 }
@@ -67,7 +89,7 @@ TEST(Trigger, LineHidesInSpectrumModeAndComesBackWithTheNextLevel)
     w->cb_Spec->SetItemIndex(0);
     w->tbTrig->setValue(300);
     EXPECT_FALSE(w->LineTrigA->isHidden());
-    EXPECT_EQ(w->LineTrigA->y(), 300 * PlotRows(w) / 1000);
+    EXPECT_EQ(StrokeRows(w).first, 300 * PlotRows(w) / 1000);
 }
 
 TEST(Trigger, ScaleStepRecomputesTheLevel)

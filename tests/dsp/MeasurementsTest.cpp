@@ -48,6 +48,17 @@ void AddNoise(std::vector<float>& v, double amp, double fraction)
     }
 }
 
+// Gaussian noise of `rms`, the same every run (Box-Muller on a fixed sequence).
+void AddGaussianNoise(std::vector<float>& v, double rms, uint32_t seed = 7)
+{
+    uint32_t s = seed;
+    const auto uniform = [&] {
+        s = s * 1664525u + 1013904223u;
+        return (double(s >> 8) + 0.5) / double(1 << 24);
+    };
+    for (float& x : v) x += float(rms * std::sqrt(-2 * std::log(uniform())) * std::cos(kTwoPi * uniform()));
+}
+
 void ExpectNear(const std::optional<double>& got, double want, double tolerance, const char* what)
 {
     ASSERT_TRUE(got.has_value()) << what;
@@ -106,6 +117,45 @@ TEST(Measurements, RampEdgesPulsesAndNoise)
         ExpectNear(m.FallTime, 0.8 * c.ramp / rate, 1 / rate, "fall");
         ExpectNear(m.DutyCycle, c.duty, 0.01, "duty");
         ExpectNear(m.PositiveWidth, c.duty * c.period / rate, 1 / rate, "width");
+    }
+}
+
+// Noise about one level crosses any mid level it is given: only a record with two states
+// apart has transitions to time.
+TEST(Measurements, NoiseHasNoTransitionsWhileSignalsInNoiseKeepTheirs)
+{
+    const double rate = 1e6;
+    const struct {
+        const char* name;
+        std::vector<float> clean;
+        double rms;
+        double hz;  // 0: nothing to time
+    } cases[] = {
+        {"1 V and 1 mV of noise", std::vector<float>(1000, 1.0f), 1e-3, 0},
+        {"1 V and 50 mV of noise", std::vector<float>(1000, 1.0f), 50e-3, 0},
+        {"10 mV of noise alone", std::vector<float>(1000, 0.0f), 10e-3, 0},
+        {"noise alone, a long record", std::vector<float>(100000, 0.0f), 1.0, 0},
+        {"noise alone, 300 samples", std::vector<float>(300, 0.0f), 1.0, 0},
+        {"sine, 1 % noise", Sine(1000, rate, 10e3, 1, 0.3), 0.01, 10e3},
+        {"sine, 10 % noise", Sine(1000, rate, 10e3, 1, 0.3), 0.1, 10e3},
+        {"square, 1 % noise", Pulses(1000, 100, 0.5, 4, 1), 0.01, 10e3},
+        {"square, 10 % noise", Pulses(1000, 100, 0.5, 4, 1), 0.1, 10e3},
+        {"pulses, 5 % noise", Pulses(1000, 125, 0.2, 3, 1), 0.05, 8e3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (uint32_t seed : {7u, 99u, 2024u}) {
+            std::vector<float> v = c.clean;
+            AddGaussianNoise(v, c.rms, seed);
+            const TMeasurements m = Measure(v, rate);
+            ASSERT_TRUE(m.PeakToPeak && m.Rms) << seed;
+            if (c.hz > 0) {
+                ExpectNear(m.Frequency, c.hz, c.hz * 0.02, "frequency");
+                continue;
+            }
+            EXPECT_FALSE(m.Frequency || m.Period || m.PositiveWidth || m.DutyCycle || m.RiseTime || m.FallTime)
+                << seed << ": F " << m.Frequency.value_or(0) << " rise " << m.RiseTime.value_or(0);
+        }
     }
 }
 

@@ -3,12 +3,15 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <map>
 
 #include "app/Settings.h"
 #include "platform/Formats.h"
+#include "platform/StepButton.h"
 #include "platform/IniFile.h"
 #include "platform/Timer.h"
 #include "tests/files/Jobs.h"
@@ -23,7 +26,48 @@ QString ThreadNames()
     return names;
 }
 
+// The own enabled flag of every widget of the window.
+std::map<const QWidget*, bool> EnabledFlags(WindowFixture& w)
+{
+    std::map<const QWidget*, bool> flags;
+    for (const QWidget* c : w->findChildren<QWidget*>()) flags[c] = !c->testAttribute(Qt::WA_ForceDisabled);
+    return flags;
+}
+
+// The widgets whose flag differs, by class and text, for the failure message.
+std::string Changed(const std::map<const QWidget*, bool>& before, const std::map<const QWidget*, bool>& after)
+{
+    std::string names;
+    for (const auto& [widget, on] : before)
+        if (after.count(widget) && after.at(widget) != on)
+            names += std::string(widget->metaObject()->className()) + " '" +
+                     widget->property("text").toString().toStdString() + "' ";
+    return names;
+}
+
 } // namespace
+
+// Stopped, and after a load: the selector and the scale button stay enabled, and so on.
+TEST(SaveLoad, ASaveLeavesTheControlsAsItFoundThem)
+{
+    QTemporaryDir store;
+    WindowFixture w(WithDemoData);
+    Start(w);
+    w->btRunClick(nullptr);
+    w->btConnClick(w->btConn);  // Стоп
+    for (const char* name : {"a.sigs", "b.prms", "c.txt", "d.sigs"}) {
+        SCOPED_TRACE(name);
+        const auto before = EnabledFlags(w);
+        ASSERT_TRUE(w->cbKan->isEnabled());
+        ASSERT_TRUE(Save(w, store.filePath(name)));
+        EXPECT_EQ(Changed(before, EnabledFlags(w)), "");
+        EXPECT_TRUE(w->cbKan->isEnabled());
+        EXPECT_TRUE(w->btScaleX->isEnabled());
+        if (QString(name) == "c.txt") {
+            ASSERT_TRUE(Open(w, store.filePath("a.sigs")));
+        }
+    }
+}
 
 TEST(SaveLoad, ASetComesBackBitIdenticalInAFreshWindow)
 {
@@ -46,7 +90,10 @@ TEST(SaveLoad, ASetComesBackBitIdenticalInAFreshWindow)
     EXPECT_TRUE(TIniFile(path).SectionExists("INIT"));
 
     WindowFixture w(WithDemoData);
+    w->LbVizir->setText(QStringLiteral("-25.18 на 2.588 кГц"));  // a reading of what was shown
+    w->LbVizir->show();
     ASSERT_TRUE(Open(w, path));
+    EXPECT_FALSE(w->LbVizir->isVisibleTo(w->Panel1)) << "it does not read the loaded set";
     EXPECT_TRUE(ThreadNames().contains("TthOpen1"));
     ExpectIdle(w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("ФАЙЛ: ") + path);
@@ -80,6 +127,8 @@ TEST(SaveLoad, EachKindWritesItsFiles)
         {"parameters", "a.prms", true, 0, {"a.prms"}},
         {"instrument spectrum: the selected channel", "a.sigs", true, 1, {"a.sigs", "a_ch0.sigs"}},
         {"text signals", "a.txt", true, 0, {"a_ch0.txt", "a_ch1.txt"}},
+        {"a set named in capitals", "A.SIGS", true, 0, {"A.SIGS", "A_ch0.SIGS", "A_ch1.SIGS"}},
+        {"parameters in mixed case", "a.Prms", true, 0, {"a.Prms"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,6 +228,60 @@ TEST(SaveLoad, AMissingChannelFileSwitchesItsChannelOff)
     EXPECT_TRUE(FakeDialogs::Instance().Messages().empty());
 }
 
+// A set saved in either display mode loads with its axis, and saving it again writes
+// the same bytes.
+TEST(SaveLoad, SaveLoadSaveKeepsTheAxisAndTheBytesInBothModes)
+{
+    for (int mode : {0, 2}) {
+        SCOPED_TRACE(mode);
+        QTemporaryDir store;
+        const QString first = store.filePath("a.sigs"), second = store.filePath("b.sigs");
+        QString scaleX, stepX;
+        float step = 0, rate = 0;
+        {
+            WindowFixture w(WithDemoData);
+            Start(w);
+            w->cb_Spec->SetItemIndex(mode);
+            w->btRunClick(nullptr);
+            w->btConnClick(w->btConn);  // Стоп
+            w->btRunClick(nullptr);
+            scaleX = w->edScaleX->text();
+            stepX = w->edSX->text();
+            step = w->CurSig->XStep;
+            rate = w->CurSig->SampleRate;
+            ASSERT_TRUE(Save(w, first));
+        }
+        WindowFixture w(WithDemoData);
+        ASSERT_TRUE(Open(w, first));
+        w->btRunClick(nullptr);
+        EXPECT_EQ(w->SpecMode, mode);
+        EXPECT_EQ(w->CurSig->XStep, step);
+        EXPECT_EQ(w->CurSig->SampleRate, rate);
+        EXPECT_EQ(w->edScaleX->text(), scaleX);
+        EXPECT_EQ(w->edSX->text(), stepX);
+        ASSERT_TRUE(Save(w, second));
+        EXPECT_EQ(Bytes(store.filePath("b_ch0.sigs")), Bytes(store.filePath("a_ch0.sigs")));
+    }
+}
+
+TEST(SaveLoad, ASetNamedInAnotherLetterCaseLoads)
+{
+    QTemporaryDir store;
+    const QString path = store.filePath("a.SIGS");
+    std::vector<float> first;
+    {
+        WindowFixture w(WithDemoData);
+        Start(w);
+        w->btRunClick(nullptr);
+        ASSERT_TRUE(Save(w, path));
+        first = Samples(w->SigT[0]);
+    }
+    WindowFixture w(WithDemoData);
+    ASSERT_TRUE(Open(w, path));
+    EXPECT_EQ(w->windowTitle(), "ФАЙЛ: " + path);
+    EXPECT_EQ(Entries(*w->cbKan), QStringList({"1"}));
+    EXPECT_EQ(Samples(w->SigT[0]), first);
+}
 
 TEST(SaveLoad, PassesWaitWhileAWorkerIsBusy)
 {

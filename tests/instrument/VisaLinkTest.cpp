@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <unistd.h>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "instrument/VisaLink.h"
@@ -64,6 +66,44 @@ TEST(VisaLink, OpenFailuresLeaveTheLinkClosedAndTheLibraryFree)
         EXPECT_FALSE(T_VISALINK::LibraryLoaded());
         EXPECT_EQ(T_VISALINK::LibraryRefs(), 0);
         EXPECT_EQ(link.PutGet("*IDN?", 80), "");
+    }
+}
+
+// The message leads with the reason in Russian and keeps the system's own text after it.
+TEST(VisaLink, ALibraryThatDoesNotLoadSaysWhyInRussian)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath("libvisa-text.so");
+    const QString locked = dir.filePath("libvisa-locked.so");
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a library\n");
+    file.close();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(W5_FAKE_VISA), locked));
+    ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+    const bool root = ::geteuid() == 0;  // reads whatever the permissions say
+    const struct {
+        QString library;
+        const char* reason;
+        bool checked;
+    } cases[] = {
+        {"/nonexistent/libvisa.so", "файл не найден", true},
+        {"libvisa-w5-absent.so", "файл не найден", true},  // searched for by name
+        {text, "не библиотека", true},
+        {locked, "нет прав", !root},
+    };
+    const QString lead = "Ошибка при загрузке 'VISA32.DLL'.\nВозможно нет библиотеки VISA.\n\nКод ошибки : ";
+    for (const auto& c : cases) {
+        if (!c.checked) continue;
+        UseFakeVisa fake(c.library.toLocal8Bit().constData());
+        int32_t status = 0;
+        const char* errText = nullptr;
+        T_VISALINK link;
+        ASSERT_FALSE(link.Open(kResource, &status, &errText)) << c.library.toStdString();
+        const QString message = Text(errText);
+        EXPECT_TRUE(message.startsWith(lead + QString::fromUtf8(c.reason) + " (")) << message.toStdString();
+        EXPECT_TRUE(message.endsWith(")")) << message.toStdString();
+        EXPECT_GT(message.size(), lead.size() + 20) << "the system's text follows";
     }
 }
 

@@ -276,3 +276,35 @@ TEST_F(IniFileTest, BulkWritesRefuseKeysThatAreNoPlainKeys)
         EXPECT_EQ(Bytes(), "[S]\r\na=1\r\n") << key;
     }
 }
+
+TEST_F(IniFileTest, ManyKeyReadsAgreeWithSingleReads)
+{
+    Put(cp1251::FromUnicode("k=0\r\n[A]\r\n  Key One  = 1 \r\nkey one=2\r\n;x=3\r\n[b]\r\nТип=ПП\r\n"
+                            "\tY\t=\t\r\n[a]\r\nlate=4\r\n[]\r\nz=5\r\n[INIT]\r\n1=Нет\r\n") +
+        QByteArray("[\xff]\r\n\xc0=\x98\r\n"));
+    const TIniFile ini(Path());
+    const QStringList keys{"KEY ONE", "тип", "y", "late", "x", "z", "1", QStringLiteral("а"), "none"};
+    const auto single = [&](const QString& section) {
+        TIniFile::Values v;
+        for (const QString& k : keys)
+            v.push_back(ini.ValueExists(section, k) ? std::optional(ini.ReadString(section, k, "")) : std::nullopt);
+        return v;
+    };
+    QStringList visited;
+    ini.ForEachSection(keys, [&](const QString& section, const TIniFile::Values& values) {
+        visited << section;
+        EXPECT_EQ(values, single(section)) << section.toStdString();
+        EXPECT_EQ(ini.ReadValues(section, keys), values) << section.toStdString();
+        return true;
+    });
+    EXPECT_EQ(visited, ini.ReadSections());
+    EXPECT_EQ(*ini.ReadValues("a", keys)[0], "1") << "the first key in the first section";
+    EXPECT_EQ(ini.ReadValues("gone", keys), TIniFile::Values(keys.size()));
+
+    visited.clear();
+    ini.ForEachSection({}, [&](const QString& section, const TIniFile::Values&) {
+        visited << section;
+        return visited.size() < 2;
+    });
+    EXPECT_EQ(visited, QStringList({"A", "b"})) << "a visit that returns false ends the pass";
+}

@@ -243,6 +243,8 @@ TEST(Line, KeptStrokeIsThePensStroke)
         {Qt::Horizontal, 1, Qt::DashLine, {100, 3}},
         {Qt::Horizontal, 2, Qt::DotLine, {535, 4}},
         {Qt::Horizontal, 2, Qt::DotLine, {77, 5}},
+        {Qt::Vertical, 2, Qt::SolidLine, {4, 60}},
+        {Qt::Horizontal, 3, Qt::SolidLine, {60, 6}},
     };
     auto under = [](QSize size) {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -273,6 +275,19 @@ TEST(Line, KeptStrokeIsThePensStroke)
             line.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
             EXPECT_EQ(shot, stroked(l, 0xFFFF0000, l.size)) << "pass " << pass;
         }
+        // The first row (column) of the stroke is the one the line says.
+        QImage alone(l.size, QImage::Format_ARGB32);
+        alone.fill(Qt::transparent);
+        line.render(&alone, QPoint(), QRegion(), QWidget::DrawChildren);
+        const bool across = l.orientation == Qt::Horizontal;
+        int first = -1;
+        for (int k = 0; k < (across ? l.size.height() : l.size.width()) && first < 0; ++k)
+            for (int along = 0; along < (across ? l.size.width() : l.size.height()); ++along)
+                if (qAlpha(across ? alone.pixel(along, k) : alone.pixel(k, along)) != 0) {
+                    first = k;
+                    break;
+                }
+        EXPECT_EQ(first, line.StrokeOffset());
         line.SetStrokeColor(0xFF7CFC00);
         line.resize(l.size + QSize(1, 1));
         QImage shot = under(line.size());

@@ -137,9 +137,19 @@ TEST(DemoModule, StateTextLinesInOrder)
     r.Spec = 1;
     r.Math = 1;
     EXPECT_EQ(StateText(r), QStringLiteral("ПАРАМЕТРЫ ОСЦИЛЛОГРАФА\nСостояние: СПО стоп\n"
-                                           "Каналы :1=on 2=off\nВыбран основной :1\n"
+                                           "Каналы :1=on 2=off\nВыбран основной :2\n"
                                            "Полоса :FULL\nРазвертка :2 мс\nВход :\nШкала-Y :\n"
                                            "Шкала-X :\nFFT :on\nОбработка :avg\n"));
+    // The record counts channels from 0; the window and this text from 1.
+    const struct {
+        int32_t index;
+        const char* shown;
+    } channels[] = {{0, "1"}, {3, "4"}, {-1, "—"}};
+    for (const auto& c : channels) {
+        r.MainChannel = c.index;
+        EXPECT_TRUE(StateText(r).contains(QStringLiteral("\nВыбран основной :") + QString::fromUtf8(c.shown) + "\n"))
+            << c.index;
+    }
     w5rt_StrRelease(&r.BandText);
     w5rt_StrRelease(&r.TimeText);
 }

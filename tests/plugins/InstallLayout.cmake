@@ -6,7 +6,7 @@ execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD}" --prefix "${PREFIX
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${rc}")
 endif()
-foreach(f lib/w5/w5 lib/w5/DEMO.w5.dll lib/w5/libw5rt.so.1 lib/w5/data bin/w5
+foreach(f lib/w5/w5 lib/w5/w5-cli bin/w5-cli lib/w5/DEMO.w5.dll lib/w5/libw5rt.so.1 lib/w5/data bin/w5
           share/applications/w5.desktop share/icons/hicolor/scalable/apps/w5.svg)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")

@@ -56,6 +56,28 @@ TEST(AfcResponse, PointsAreReadUpToTheFirstIncompletePair)
     EXPECT_EQ(afc::ReadResponse(*missing, "p_1", afc::kDecibel).Unit, afc::kDecibel);
 }
 
+TEST(AfcResponse, ReadersStopAtTheirBoundsAndSaySo)
+{
+    for (int points : {afc::kMaxPoints, afc::kMaxPoints + 1}) {
+        QString section = "[p_1]\n";
+        for (int n = 1; n <= points; ++n) section += QString("f%1=%1\na%1=0\n").arg(n);
+        const afc::Response r = afc::ReadResponse(*MemoryAfc(section), "p_1", 0);
+        EXPECT_EQ(r.Points.size(), size_t(afc::kMaxPoints));
+        EXPECT_EQ(r.Cut, points > afc::kMaxPoints);
+        EXPECT_EQ(r.Points.back().F, QString::number(afc::kMaxPoints));
+    }
+    for (int transducers : {afc::kMaxTransducers, afc::kMaxTransducers + 1}) {
+        QString text = "[INIT]\n1=Нет\n";
+        for (int i = 0; i < transducers; ++i) text += QString("[p_%1]\nType=p\nSN=%1\n[P_%1]\n").arg(i);
+        const afc::Listing l = afc::ListTransducers(*MemoryAfc(text), true);
+        ASSERT_EQ(l.Keys.size(), afc::kMaxTransducers) << "INIT and repeated names are not counted";
+        EXPECT_EQ(l.Cut, transducers > afc::kMaxTransducers);
+        EXPECT_EQ(l.Keys.back(), QString("p_%1").arg(afc::kMaxTransducers - 1));
+        EXPECT_EQ(l.Identities.back().SN, QString::number(afc::kMaxTransducers - 1));
+        EXPECT_EQ(l.Identities.back().Date, "");
+    }
+}
+
 TEST(AfcCurve, PointsBecomeHertzAndDecibels)
 {
     const struct {

@@ -2,6 +2,7 @@
 // and points selected, buttons pressed, questions answered by the scripted dialogs.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -38,8 +39,9 @@ protected:
     QString Path() const { return w.File("AFC.ini"); }
     std::unique_ptr<TIniFile> Ini() const { return std::make_unique<TIniFile>(Path()); }
 
-    // Selects the cell as a click does, types the text into its editor and presses Enter.
-    static void EditCell(TStringGrid* grid, int col, int row, const QString& text)
+    // Selects the cell as a click does, types the text into its editor and presses Enter
+    // (or the given key).
+    static void EditCell(TStringGrid* grid, int col, int row, const QString& text, Qt::Key key = Qt::Key_Return)
     {
         grid->setCurrentCell(row, col);
         grid->editItem(grid->item(row, col));
@@ -48,7 +50,7 @@ protected:
             if (e->isVisible()) editor = e;
         ASSERT_NE(editor, nullptr);
         editor->setText(text);
-        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::keyClick(editor, key);
         QCoreApplication::processEvents();
     }
     static QStringList MessageTexts()
@@ -120,11 +122,12 @@ TEST_F(Editor, EveryCellCheckNamesItsColumnAndKeepsTheCell)
         {false, 1, "1 2", kError + "В поле [Зав.№] не должно быть пробелов"},
         {false, 0, "ДП\t10", kError + "В поле [Тип] не должно быть пробелов"},
         {false, 3, "", kError + "Поле [Примечание] не должно быть пустым"},
-        {false, 2, "32.13.2026", kError + "Зеачение в поле [Дата ОП/ОК] должно быть датой"},
+        {false, 2, "32.13.2026", kError + "Значение в поле [Дата ОП/ОК] должно быть датой"},
         {false, 2, "", kError + "Поле [Дата ОП/ОК] не должно быть пустым"},
-        {true, 0, "abc", kError + "Зеачение в поле [Частота кГц] должно быть числом"},
-        {true, 1, "", kError + "Поле [Уровень] не должно быть пустым"},
-        {true, 1, "1.2.3", kError + "Зеачение в поле [Уровень] должно быть числом"},
+        {true, 0, "abc", kError + "Значение в поле [Частота кГц] должно быть числом"},
+        {true, 1, "", QString()},  // not filled yet: checked when the point is left
+        {true, 1, "1.2.3", kError + "Значение в поле [Уровень] должно быть числом"},
+        {false, 3, "Заметка с пробелами", QString()},  // a note is no part of a key
         {false, 0, "ДП-11", QString()},
         {true, 1, "-2,5", QString()},
     };
@@ -149,7 +152,7 @@ TEST_F(Editor, NumbersTakeADotUnderACommaLocaleAndDatesGetTheLocalesSeparator)
     EXPECT_TRUE(Dialogs().Messages().empty());
     EXPECT_EQ(ed->sgACH->Cell(0, 0), "1.5");
     EditCell(ed->sgACH, 0, 0, "1.5.1");
-    EXPECT_EQ(MessageTexts(), QStringList{kError + "Зеачение в поле [Частота кГц] должно быть числом"});
+    EXPECT_EQ(MessageTexts(), QStringList{kError + "Значение в поле [Частота кГц] должно быть числом"});
 
     EditCell(ed->sgPP, 2, 0, "5/4/2026");
     EXPECT_EQ(ed->sgPP->Cell(2, 0), "05.04.2026");
@@ -367,4 +370,138 @@ TEST_F(Editor, AResponseWithoutAUnitAsksBeforeItIsSaved)
     EXPECT_TRUE(ed->ResponseChanged());
     ed->sgPP->setCurrentCell(1, 0);
     EXPECT_EQ(Ini()->ReadInteger("q_1", "db", -1), 1);
+}
+
+TEST_F(Editor, RowsAndPointsTheUserDidNotTouchNeverHoldTheWindow)
+{
+    // random bytes between brackets and around '=', so that they make rows and points
+    QByteArray random;
+    uint32_t x = 12345;
+    const auto bytes = [&x](int n) {
+        QByteArray b;
+        while (b.size() < n)
+            if (const char c = char((x = x * 1103515245 + 12345) >> 24); !QByteArray("\r\n[]=").contains(c)) b += c;
+        return b;
+    };
+    for (int i = 0; i < 12; ++i) {
+        random += "[" + bytes(i % 5) + "]\r\n";
+        for (const char* key : {"Type", "SN", "Date", "Comment", "f1", "a1", "f2", "a2"})
+            random += QByteArray(key) + "=" + bytes(i % 3 * 4) + "\r\n";
+    }
+    const QByteArray cases[] = {
+        random,
+        AfcBytes("[a b_1]\nType=a b\nSN=1\n[_]\n[x_2]\nType=x\nSN=2\nDate=31.02.2026\nComment=\n"
+                 "f1=abc\na1=\nf2=1\na2=2\n[INIT]\n1=x_2\n"),
+    };
+    for (const QByteArray& bytes : cases) {
+        Dialogs().Reset();
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        Open(QString());
+        ASSERT_GT(ed->sgPP->RowCount(), 1);
+        for (int row : {1, 2, 0}) {
+            ed->sgPP->setCurrentCell(std::min(row, ed->sgPP->RowCount() - 1), 0);
+            for (int point = ed->sgACH->RowCount() - 1; point >= 0; --point) ed->sgACH->setCurrentCell(point, 1);
+        }
+        CloseWindow();
+        EXPECT_TRUE(Dialogs().Messages().empty()) << MessageTexts().join('|').toStdString();
+        EXPECT_TRUE(Dialogs().Questions().isEmpty());
+        EXPECT_FALSE(ed) << "the window closed";
+        EXPECT_EQ(FileBytes(Path()), bytes);
+    }
+}
+
+TEST_F(Editor, ThePointIsCheckedWhenItsRowIsLeftNotOnTheWayToItsLevel)
+{
+    Open(kTwoProbes);
+    ed->bt_achPlus->click();
+    const int added = ed->sgACH->Row();
+    EditCell(ed->sgACH, 0, added, "5", Qt::Key_Tab);
+    EXPECT_EQ(ed->sgACH->Col(), 1) << "Tab went on to the level";
+    EditCell(ed->sgACH, 1, added, "");  // the level's editor closed as Tab opened it
+    EXPECT_TRUE(Dialogs().Messages().empty()) << MessageTexts().join('|').toStdString();
+    ed->sgACH->setCurrentCell(0, 0);
+    EXPECT_EQ(MessageTexts(), QStringList{kError + "Поле [Уровень] не должно быть пустым"});
+    EXPECT_EQ(ed->sgACH->Row(), added) << "the user is taken back to the point";
+}
+
+TEST_F(Editor, AnAssignmentAloneAsksNothingOnLeavingARowAndIsWrittenOnClosing)
+{
+    Open(kTwoProbes);
+    ed->btACH[1]->click();
+    ed->sgPP->setCurrentCell(1, 0);
+    ed->sgPP->setCurrentCell(0, 0);
+    EXPECT_TRUE(Dialogs().Questions().isEmpty());
+    EXPECT_EQ(ed->btACH[1]->text(), "ДП-10_1");
+    CloseWindow();
+    EXPECT_EQ(Dialogs().Questions(), QStringList{"ВНИМАНИЕ!\n\nБыли внесены изменения.\nСохранить?"});
+    EXPECT_EQ(Ini()->ReadString("INIT", "2", ""), "ДП-10_1");
+}
+
+TEST_F(Editor, DeletingEveryTransducerTakesThemOutOfTheMainWindow)
+{
+    Open(QString(kTwoProbes).replace("1=Нет", "1=ДП-10_1"));
+    ASSERT_FALSE(w->AfcCurve[0].empty());
+    ed->bt_ppMin->click();
+    ed->bt_ppMin->click();
+    ASSERT_EQ(ed->sgPP->RowCount(), 0);
+    CloseWindow();
+    EXPECT_EQ(w->cbACH1->count(), 1);
+    EXPECT_EQ(w->cbACH1->Selected(), "Нет");
+    EXPECT_TRUE(w->AfcCurve[0].empty());
+}
+
+TEST_F(Editor, StoredDatesReadUnderEveryLocaleAndOnlyAnEditedDateIsRewritten)
+{
+    QFile sample(QDir::cleanPath(QStringLiteral(W5_DEMO_DATA_DIR "/../AFC.ini")));  // the sample the build ships
+    ASSERT_TRUE(sample.open(QIODevice::ReadOnly));
+    const QByteArray bytes = sample.readAll();
+    const struct {
+        QChar separator;
+        const char* format;
+        const char* fifthOfApril;
+    } locales[] = {{'.', "dd/MM/yyyy", "05.04.2026"}, {'/', "M/d/yy", "4/5/26"}, {'-', "yyyy/MM/dd", "2026-04-05"}};
+    for (const auto& l : locales) {
+        Dialogs().Reset();
+        formats::SetDateSeparator(l.separator);
+        formats::SetShortDateFormat(l.format);
+        QFile f(Path());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+        f.close();
+        Open(QString());
+        ASSERT_EQ(ed->sgPP->RowCount(), 3);
+        EditCell(ed->sgPP, 3, 1, "Пробник с новой заметкой");
+        ed->sgPP->setCurrentCell(2, 0);
+        EditCell(ed->sgPP, 2, 2, "2026-04-05");
+        EXPECT_EQ(ed->sgPP->Cell(2, 2), l.fifthOfApril) << l.format;
+        EditCell(ed->sgPP, 2, 2, "05.04.2026");
+        EXPECT_EQ(ed->sgPP->Cell(2, 2), l.fifthOfApril) << l.format;
+        ed->sgPP->setCurrentCell(0, 0);
+        CloseWindow();
+        EXPECT_TRUE(Dialogs().Messages().empty()) << l.format << MessageTexts().join('|').toStdString();
+        EXPECT_EQ(Dialogs().Questions().size(), 2) << "one question for each changed row";
+        const auto ini = Ini();
+        const QString second = ini->ReadSections()[2], third = ini->ReadSections()[3];
+        EXPECT_EQ(ini->ReadString(second, "Date", ""), "02.02.2026") << "a note edit leaves the date";
+        EXPECT_EQ(ini->ReadString(second, "Comment", ""), "Пробник с новой заметкой");
+        EXPECT_EQ(ini->ReadString(third, "Date", ""), l.fifthOfApril);
+        EXPECT_EQ(ini->ReadString(ini->ReadSections()[1], "Date", ""), "14.03.2026");
+    }
+}
+
+TEST_F(Editor, AFileWithMoreThanTheEditorShowsSaysSo)
+{
+    QString text = "[p_0]\nType=p\nSN=0\n";
+    for (int n = 1; n <= afc::kMaxPoints + 1; ++n) text += QString("f%1=%1\na%1=0\n").arg(n);
+    for (int i = 1; i <= afc::kMaxTransducers; ++i) text += QString("[p_%1]\n").arg(i);
+    Open(text);
+    EXPECT_EQ(ed->sgPP->RowCount(), afc::kMaxTransducers);
+    EXPECT_EQ(ed->sgACH->RowCount(), afc::kMaxPoints);
+    EXPECT_EQ(MessageTexts(), QStringList({
+        "ВНИМАНИЕ!\n\nВ файле AFC.ini больше 1000 первичных преобразователей.\nПоказаны первые 1000.",
+        "ВНИМАНИЕ!\n\nАЧХ первичного преобразователя\np_0\n\nсодержит больше 4096 точек.\nПоказаны первые 4096.",
+    }));
 }

@@ -1,0 +1,6 @@
+// The tooltips of the transducer editor.
+#pragma once
+
+class TfrmACH;
+
+void SetEditorTips(TfrmACH& editor);
