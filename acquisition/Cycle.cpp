@@ -38,16 +38,37 @@ void BuildEnabledSlots(TfrmOsc& f)
         if (f.SpecMode != 1 || i == f.SelKan) f.InitSig(i, f.KanOn[i]);
 }
 
-void WriteReadoutHeaders(TfrmOsc& f, bool running)
+// The texts of the "Инфо" tab that a pass builds: each label receives its text once, at
+// the end of the pass, and a label whose text came out the same is left alone (a
+// selectable label lays its text out again on every new text).
+struct TReadoutTexts {
+    QString stat, sig, link;
+};
+
+TReadoutTexts ReadoutHeaders(const TfrmOsc& f, bool running)
 {
+    TReadoutTexts t;
     if (!running)
-        f.LbStat->setText(f.LbSpec->text());
+        t.stat = f.LbSpec->text();
     else if (f.SpecMode == 0)
-        f.LbStat->setText(QStringLiteral("ПАРАМЕТРЫ:\n"));
+        t.stat = QStringLiteral("ПАРАМЕТРЫ:\n");
     else
-        f.LbStat->setText(QStringLiteral("ПАРАМЕТРЫ FFT:\n"));
-    f.lbSIG->setText(QStringLiteral("СИГНАЛ:\n"));
-    f.LbLink->setText(QStringLiteral("ВРЕМЯ:\n"));
+        t.stat = QStringLiteral("ПАРАМЕТРЫ FFT:\n");
+    t.sig = QStringLiteral("СИГНАЛ:\n");
+    t.link = QStringLiteral("ВРЕМЯ:\n");
+    return t;
+}
+
+void ShowText(QLabel* label, const QString& text)
+{
+    if (label->text() != text) label->setText(text);
+}
+
+void ShowReadouts(TfrmOsc& f, const TReadoutTexts& t)
+{
+    ShowText(f.LbStat, t.stat);
+    ShowText(f.lbSIG, t.sig);
+    ShowText(f.LbLink, t.link);
 }
 
 // The next recorded frame of channel i, or none when there is none.
@@ -169,21 +190,29 @@ void LayoutChannel(TfrmOsc& f, int i)
     }
 }
 
+// A running pass has rewritten the channel's time record, and its spectrum record when
+// the computer makes the spectrum: their summaries and statistics are stale. An idle
+// pass rewrites nothing, so a loaded record keeps what was worked out of it.
+void MarkRewritten(TfrmOsc& f, int i)
+{
+    MarkChanged(f.SigT[i]);
+    if (f.SpecMode == 2) MarkChanged(f.SigF[i]);
+}
+
 QString Ms(double ms) { return FormatFixed(ms, 9, 0); }
 
-void WriteTimings(TfrmOsc& f, QObject* sender, bool running, double t0, double receive)
+// The cycle's times, in a pass the timer started while running; none otherwise.
+QString Timings(TfrmOsc& f, QObject* sender, bool running, double t0, double receive)
 {
     const double total = ElapsedMs() - t0;
     if (sender) {
         f.LastCycleMs = ElapsedMs();
-        return;
+        return {};
     }
-    if (!running) return;
+    if (!running) return {};
     const double cycle = ElapsedMs(&f.LastCycleMs);
-    f.LbLink->setText(f.LbLink->text() + QStringLiteral("Цикл ") + Ms(cycle) +
-                      QStringLiteral(" мс\nПрием ") + Ms(receive) +
-                      QStringLiteral(" мс\nОбработка ") + Ms(total - receive) +
-                      QStringLiteral(" мс"));
+    return QStringLiteral("Цикл ") + Ms(cycle) + QStringLiteral(" мс\nПрием ") + Ms(receive) +
+           QStringLiteral(" мс\nОбработка ") + Ms(total - receive) + QStringLiteral(" мс");
 }
 
 } // namespace
@@ -211,7 +240,7 @@ void TfrmOsc::btRunClick(QObject* Sender)
     CurSig = SigT[SelKan];
     CurList = &SigT;
     if (CurSig) LineTrigA->SetStrokeColor(CurSig->Color);
-    WriteReadoutHeaders(*this, running);
+    TReadoutTexts texts = ReadoutHeaders(*this, running);
 
     for (int i = 0; i < nKan; ++i) {
         if (!TakesPart(*this, i) || !SigT[i]) continue;
@@ -222,20 +251,21 @@ void TfrmOsc::btRunClick(QObject* Sender)
             return;
         }
         LayoutChannel(*this, i);
-        if (running) ProcessChannel(*this, i);
-        // The pass has rewritten the channel's samples: their summaries are stale.
-        MarkChanged(SigT[i]);
-        MarkChanged(SigF[i]);
+        if (running) {
+            ProcessChannel(*this, i);
+            MarkRewritten(*this, i);
+        }
         // The readouts of the "Инфо" tab.
         if (i == SelKan) MarkerReadout(i);
-        ChannelReadouts(i);
+        ChannelReadouts(i, texts.stat, texts.sig);
     }
     MathReset = false;
 
     btScaleXMouseDown(nullptr, Qt::MiddleButton);
     tbTrigChange(tbTrig);
     WriteMeasurements(*this);
-    WriteTimings(*this, Sender, running, t0, receive);
+    texts.link += Timings(*this, Sender, running, t0, receive);
+    ShowReadouts(*this, texts);
     Rescale = false;
     Active = true;
     tmRun->SetEnabled(true);

@@ -16,6 +16,7 @@ void Remember(TWaveData& engine, TSignal*& memory, const TSignal* sig)
     if (!memory) memory = engine.AddSignal(0);
     engine.SetLength(memory, sig->Count);
     std::copy_n(sig->Data, sig->Count, memory->Data);
+    MarkChanged(memory);
 }
 
 void Apply(int mode, float* x, const float* m, int32_t n, int32_t count)

@@ -16,5 +16,7 @@ QString MeasurementLine(int channel, const TMeasurements& m);
 // What the columns of the lines are: frequency, period, peak-to-peak, RMS, rise time.
 QString MeasurementLegend();
 
-// Rewrites the panel: the lines in time mode, the header alone in the spectrum modes.
+// Rewrites the panel: the lines in time mode, the header alone in the spectrum modes;
+// the panel is left alone while the "Инфо" tab is not the one shown, and the
+// measurements are then worked out only for the statistics of a running pass.
 void WriteMeasurements(TfrmOsc& f);

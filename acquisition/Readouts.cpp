@@ -20,14 +20,13 @@ QString Num(double x, int digits = 3)
     return FormatWithPrefix(x, digits, false);
 }
 
-void Append(QLabel* label, const QString& text) { label->setText(label->text() + text); }
-
 // The statistics block of a record: min, mean and max in its unit.
-void AppendStatistics(TfrmOsc& f, TSignal* R, int n, bool visibleOnly, const QString& unit)
+void AppendStatistics(TfrmOsc& f, TSignal* R, int n, bool visibleOnly, const QString& unit,
+                      QString& sig)
 {
     QString text = QStringLiteral("Umin/ovr/max%1=\n").arg(n);
     if (R->Count == 0) {
-        Append(f.lbSIG, text + QStringLiteral("нет отсчётов\n"));
+        sig += text + QStringLiteral("нет отсчётов\n");
         return;
     }
     const int32_t last = R->Count - 1;
@@ -35,7 +34,7 @@ void AppendStatistics(TfrmOsc& f, TSignal* R, int n, bool visibleOnly, const QSt
     const float mean = f.WaveData->CalcMean(R, 0, last);
     text += Num(R->MinValue) + unit + QStringLiteral(" ") + Num(mean) + unit + QStringLiteral(" ") +
             Num(R->MaxValue) + unit + QStringLiteral("\n");
-    Append(f.lbSIG, text);
+    sig += text;
 }
 
 QString PointsLine(const TfrmOsc& f, int n)
@@ -89,22 +88,22 @@ void TimeMarkerText(TfrmOsc& f, int i)
 
 } // namespace
 
-void TfrmOsc::ChannelReadouts(int i)
+void TfrmOsc::ChannelReadouts(int i, QString& stat, QString& sig)
 {
     const int n = i + 1;
     if (SpecMode == 0) {
         TSignal* R = SigT[i];
-        AppendStatistics(*this, R, n, false, QStringLiteral("В"));
-        Append(LbStat, QStringLiteral("Freq%1=").arg(n) + Num(R->SampleRate) +
-                           QStringLiteral("Гц\n") + PointsLine(*this, n));
+        AppendStatistics(*this, R, n, false, QStringLiteral("В"), sig);
+        stat += QStringLiteral("Freq%1=").arg(n) + Num(R->SampleRate) + QStringLiteral("Гц\n") +
+                PointsLine(*this, n);
     } else if (SpecMode == 1) {
         TSignal* R = SigT[i];
-        AppendStatistics(*this, R, n, false, QStringLiteral("дБм"));
-        Append(LbStat, SpectrumParameters(*this, *R, n, double(nFFT) * R->XStep / 2));
+        AppendStatistics(*this, R, n, false, QStringLiteral("дБм"), sig);
+        stat += SpectrumParameters(*this, *R, n, double(nFFT) * R->XStep / 2);
     } else {
         TSignal* R = SigF[i];
-        AppendStatistics(*this, R, n, true, QStringLiteral("дБм"));
-        Append(LbStat, SpectrumParameters(*this, *R, n, double(R->Count) * R->XStep));
+        AppendStatistics(*this, R, n, true, QStringLiteral("дБм"), sig);
+        stat += SpectrumParameters(*this, *R, n, double(R->Count) * R->XStep);
     }
 }
 

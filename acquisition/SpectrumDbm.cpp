@@ -31,6 +31,7 @@ void SpectrumDbm(TWaveData& engine, const TSignal& time, int32_t n, int32_t pad,
     engine.Spectrum(&fft, &fft, log2, 0);
     const int32_t bins = std::min(nFFT / 2, out.Count);
     LevelsDbm(fft.Data, out.Data, bins, nFFT);
+    MarkChanged(&out);
     out.XStep = fft.XStep;
     out.SampleRate = 0;
 }

@@ -1,13 +1,17 @@
 // The four tabs of the main window, as designed.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/FormParts.h"
@@ -15,6 +19,7 @@
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
 #include "platform/RadioGroup.h"
+#include "platform/ReadoutLabel.h"
 #include "platform/StepButton.h"
 
 namespace {
@@ -183,12 +188,20 @@ QGroupBox* FileGroup(TfrmOsc& f, QWidget* page)
     auto* g = Tight(new QGridLayout(f.GroupBox1));
     f.btOpenSig = Named(new QPushButton(QStringLiteral("Загрузить"), f.GroupBox1), "btOpenSig");
     f.btSaveSig = Named(new QPushButton(QStringLiteral("Сохранить"), f.GroupBox1), "btSaveSig");
+    f.btRecent = Named(new QToolButton(f.GroupBox1), "btRecent");
+    f.btRecent->setText(QStringLiteral("Недавние"));
+    f.btRecent->setToolTip(QStringLiteral("Наборы сигналов и файлы параметров, открытые или сохранённые последними"));
+    f.mnRecent = Named(new QMenu(f.btRecent), "mnRecent");
+    f.btRecent->setMenu(f.mnRecent);
+    f.btRecent->setPopupMode(QToolButton::InstantPopup);
+    f.btOpenSig->setContextMenuPolicy(Qt::CustomContextMenu);
     f.pbSL = Named(new QProgressBar(f.GroupBox1), "pbSL");
     f.pbSL->setTextVisible(false);
     f.pbSL->setMaximumHeight(8);
     g->addWidget(f.btOpenSig, 0, 0);
     g->addWidget(f.btSaveSig, 0, 1);
-    g->addWidget(f.pbSL, 1, 0, 1, 2);
+    g->addWidget(f.btRecent, 0, 2);
+    g->addWidget(f.pbSL, 1, 0, 1, 3);
     g->setContentsMargins(4, 2, 4, 4);
     return f.GroupBox1;
 }
@@ -197,11 +210,9 @@ QGroupBox* FileGroup(TfrmOsc& f, QWidget* page)
 
 QLabel* Readout(const char* name, const QString& text, QWidget* parent)
 {
-    auto* label = Named(new QLabel(text, parent), name);
+    // Numbers and units, rewritten every pass: plain text, selectable to be copied.
+    QLabel* label = Named(new TReadoutLabel(text, parent), name);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Numbers and units, rewritten every pass: never markup, so not searched for it.
-    label->setTextFormat(Qt::PlainText);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A tenth smaller than the controls' texts, so that a channel's readout line (three
     // levels with their units) fits half the tab's width.
     QFont font = label->font();
@@ -274,24 +285,48 @@ QWidget* BuildAchTab(TfrmOsc& f)
     return page;
 }
 
+// The readouts keep one size whatever they read, so that a new text never asks the tab
+// for a new layout (a selectable label would lay its text out again for every size
+// question): each is as tall as the most lines its texts take with four channels.
+namespace {
+
+void FixSize(QLabel* label, int width, int lines)
+{
+    label->setFixedSize(width, lines * QFontMetrics(label->font()).lineSpacing() + 4);
+}
+
+} // namespace
+
 QWidget* BuildInfoTab(TfrmOsc& f)
 {
     auto* page = Named(new QWidget, "tsDebug");
     auto* g = new QGridLayout(page);
+    constexpr int kGap = 4;
+    g->setContentsMargins(kGap, kGap, kGap, kGap);
+    g->setSpacing(kGap);
+    // The tab widget's frame takes a few pixels of its width from the page.
+    const int pageW = f.pcMain->width() - 2 * kGap;
+    const int wide = pageW - 2 * kGap;
+    const int half = (wide - kGap) / 2;
     f.LbStat = Readout("LbStat", QStringLiteral("ПАРАМЕТРЫ:"), page);
     f.lbSIG = Readout("lbSIG", QStringLiteral("СИГНАЛ:"), page);
     f.LbIzm = Readout("LbIzm", QStringLiteral("МАРКЕР:"), page);
     f.LbLink = Readout("LbLink", QStringLiteral("ВРЕМЯ:"), page);
     f.LbSpec = Readout("LbSpec", QStringLiteral("ПАРАМЕТРЫ:"), page);
     f.LbSpec->hide();
-    g->addWidget(f.LbStat, 0, 0);
-    g->addWidget(f.lbSIG, 0, 1);
-    g->addWidget(f.LbIzm, 1, 0);
-    g->addWidget(f.LbLink, 1, 1);
-    g->setRowStretch(0, 1);
-    g->setRowStretch(1, 1);
     // Automatic measurements: a panel of their own below the readouts.
     f.LbMeas = Readout("LbMeas", QStringLiteral("ИЗМЕРЕНИЯ:"), page);
-    g->addWidget(f.LbMeas, 2, 0, 1, 2);
+    FixSize(f.LbStat, half, 1 + 3 * kMaxKan);   // the header, RBW, Points and Span
+    FixSize(f.lbSIG, half, 1 + 3 * kMaxKan);
+    FixSize(f.LbIzm, half, 5);                  // a spectrum's marker reading
+    FixSize(f.LbLink, half, 4);
+    FixSize(f.LbMeas, wide, 2 + kMaxKan);       // the header, the legend, the channels
+    const Qt::Alignment corner = Qt::AlignLeft | Qt::AlignTop;
+    g->addWidget(f.LbStat, 0, 0, corner);
+    g->addWidget(f.lbSIG, 0, 1, corner);
+    g->addWidget(f.LbIzm, 1, 0, corner);
+    g->addWidget(f.LbLink, 1, 1, corner);
+    g->addWidget(f.LbMeas, 2, 0, 1, 2, corner);
+    g->setRowStretch(3, 1);
     return page;
 }

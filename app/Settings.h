@@ -1,5 +1,5 @@
-// The settings file: "OSC.ini" next to the program, and the parameter and signal-set
-// files that have its layout.
+// The settings file: "OSC.ini" in ConfigDir (next to the program unless that folder is
+// not writable), and the parameter and signal-set files that have its layout.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +8,8 @@
 class QWidget;
 class TfrmOsc;
 class TIniFile;
+
+inline const QString kSettingsFile = QStringLiteral("OSC.ini");
 
 void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool withGeometry);
 // The settings into `ini` (with the window's place when `window` is given).

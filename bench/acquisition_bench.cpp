@@ -5,7 +5,9 @@
 // cache. The counter "of_interval" relates a pass to the 25 ms of the shortest
 // run-timer interval; a ratio well below 1 leaves the timer room. The same pass without
 // the repaint is reported beside it, with the ratio of the two, and the pass in the
-// computer-spectrum mode after them.
+// computer-spectrum mode after them; then the pass with the "Инфо" tab shown against the
+// pass with "Прибор" shown, and the idle pass over a loaded long set against the redraw
+// of its records from their summaries.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,12 +16,15 @@
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "app/ProgramDir.h"
 #include "app/MainWindow.h"
+#include "bench/Median.h"
+#include "wavelib/Engine.h"
 #include "platform/Clock.h"
 #include "platform/ComboBox.h"
 #include "platform/Timer.h"
@@ -135,8 +140,57 @@ void BM_AcquisitionPass(benchmark::State& state)
 // The same with the computer spectrum of both channels.
 void BM_AcquisitionPassFft(benchmark::State& state) { RunPasses(state, true, 2); }
 
+// The running pass with the "Инфо" tab shown, whose readouts every pass rewrites, against
+// the same pass with "Прибор" shown, measured in the same run: the counter "x_pribor".
+void BM_InfoTabPass(benchmark::State& state)
+{
+    PassBench bench;
+    if (!bench.Start(state, 0)) return;
+    const auto passOn = [&](QWidget* tab) {
+        bench.form->pcMain->setCurrentWidget(tab);
+        QCoreApplication::processEvents();
+        return MedianNs([&] { bench.Pass(true); }, 41);
+    };
+    const double pribor = passOn(bench.form->tsAVH);
+    const double info = passOn(bench.form->tsDebug);
+    for (auto _ : state) bench.Pass(true);
+    state.counters["x_pribor"] = info / pribor;
+}
+
+// An idle pass over a loaded set of two channels of the argument's length (a signal set
+// read from a file: the samples stay as they are), with the "Инфо" tab and its
+// statistics and measurements shown, against the redraw of the same records from their
+// summaries with its repaint - what the pass must at least do. Counter "x_redraw".
+void BM_IdlePassLoaded(benchmark::State& state)
+{
+    PassBench bench;
+    if (!bench.Start(state, 0)) return;
+    TfrmOsc& f = *bench.form;
+    f.StopEnabledClick(true);
+    const int32_t n = int32_t(state.range(0));
+    for (int i = 0; i < 2; ++i) {
+        TSignal* sig = f.SigT[i];
+        f.WaveData->SetLength(sig, n);
+        for (int32_t k = 0; k < n; ++k)
+            sig->Data[k] = float((k % 4099) - 2049) * (i ? 3e-5f : 5e-5f);
+        MarkChanged(sig);
+    }
+    f.pcMain->setCurrentWidget(f.tsDebug);
+    f.Rescale = true;
+    for (int warm = 0; warm < 3; ++warm) bench.Pass(true);  // summaries built on the second read
+    const double redraw = MedianNs([&] {
+        f.btScaleXMouseDown(nullptr, Qt::MiddleButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }, 15);
+    const double pass = MedianNs([&] { bench.Pass(true); }, 15);
+    for (auto _ : state) bench.Pass(true);
+    state.counters["x_redraw"] = pass / redraw;
+}
+
 } // namespace
 
 BENCHMARK(BM_AcquisitionPassNoRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcquisitionPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AcquisitionPassFft)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InfoTabPass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_IdlePassLoaded)->Arg(16 << 20)->Arg(100'000'000)->Unit(benchmark::kMillisecond);

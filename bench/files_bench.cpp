@@ -1,6 +1,7 @@
 // Text signals: a record of 1 048 576 samples written as a ".txt" channel file, against
-// writing the very same bytes with one buffered write. BM_SaveTxt reports its time as a
-// multiple of that reference in the counter "x_reference"; BM_GeneralText the time of
+// writing the very same bytes with one fwrite into a new file and waiting for the disk, as
+// the save does. BM_SaveTxt reports its time as a multiple of that reference in the
+// counter "x_reference", and of the fwrite alone in "x_fwrite"; BM_GeneralText the time of
 // the numbers' texts as a multiple of FloatToStr's in "x_FloatToStr".
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +9,8 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <unistd.h>
 #include <vector>
 
 #include "bench/Median.h"
@@ -64,11 +67,23 @@ const QByteArray& TextBytes()
     return bytes;
 }
 
-void WriteSameBytes(const QString& path)
+// The reference: the same bytes with one fwrite into a new file, as the save makes one
+// (truncating a file that exists costs a different amount than making one); `synced`
+// also waits for the bytes to reach the disk, as every save of the program does before
+// its file takes the old one's place.
+void WriteSameBytes(const QString& path, bool synced = false)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
-    f.write(TextBytes());
+    const QByteArray name = QFile::encodeName(path);
+    std::remove(name.constData());
+    std::FILE* f = std::fopen(name.constData(), "wb");
+    if (!f) return;
+    const QByteArray& bytes = TextBytes();
+    benchmark::DoNotOptimize(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f));
+    if (synced) {
+        std::fflush(f);
+        ::fsync(::fileno(f));
+    }
+    std::fclose(f);
 }
 
 void BM_WriteSameBytes(benchmark::State& state)
@@ -86,8 +101,9 @@ void BM_SaveTxt(benchmark::State& state)
     for (auto _ : state) SaveTxt(path);
     state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
     const QString same = Folder().filePath("same.txt");
-    const double reference = MedianNs([&] { WriteSameBytes(same); }, 5);
-    state.counters["x_reference"] = MedianNs([&] { SaveTxt(path); }, 3) / reference;
+    const double save = MedianNs([&] { SaveTxt(path); }, 5);
+    state.counters["x_reference"] = save / MedianNs([&] { WriteSameBytes(same, true); }, 5);
+    state.counters["x_fwrite"] = save / MedianNs([&] { WriteSameBytes(same); }, 5);
 }
 BENCHMARK(BM_SaveTxt)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -3,7 +3,7 @@
 // plain scalar loop is reported beside it), long records against the million-sample
 // trace, and reading a 16 MiB signal file against fread of the same bytes. Each engine
 // benchmark reports its time as a multiple of its reference in the counter
-// "x_reference".
+// "x_reference"; the mean of a record against a plain read of its samples in "x_read".
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -187,6 +187,32 @@ void BM_DrawLongRecord(benchmark::State& state)
 BENCHMARK(BM_DrawLongRecord)
     ->ArgsProduct({{16 << 20, 100'000'000}, {0, 1, 64, 1024}})
     ->Unit(benchmark::kMicrosecond);
+
+// The mean of a live million-sample record (new samples every read) against a plain
+// read of the same samples at memory speed - the vectorised min/max scan over the whole
+// run, measured in the same run: "x_read".
+void ReadAll(const float* data, int n)
+{
+    float lo, hi;
+    ColumnMinMax(data, n, lo, hi);
+    benchmark::DoNotOptimize(lo);
+    benchmark::DoNotOptimize(hi);
+}
+
+void BM_CalcMean(benchmark::State& state)
+{
+    TWaveData engine;
+    TSignal* sig = engine.AddSignal(kTraceSamples);
+    std::copy(TraceSamples().begin(), TraceSamples().end(), sig->Data);
+    const auto mean = [&] {
+        MarkChanged(sig);
+        benchmark::DoNotOptimize(engine.CalcMean(sig, 0, sig->Count));
+    };
+    for (auto _ : state) mean();
+    state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
+    state.counters["x_read"] = MedianNs(mean) / MedianNs([&] { ReadAll(sig->Data, kTraceSamples); });
+}
+BENCHMARK(BM_CalcMean)->Unit(benchmark::kMicrosecond);
 
 // One signal file of 16 MiB for both file benchmarks, written once.
 const QString& SignalFile()

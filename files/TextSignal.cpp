@@ -4,6 +4,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <future>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/Formats.h"
@@ -14,7 +18,6 @@
 namespace {
 
 constexpr int kSamplesPerStep = 100;
-constexpr qsizetype kChunkBytes = 1 << 20;
 
 bool TimeRecord(const TSignal& sig) { return sig.SampleRate != 0; }
 
@@ -95,6 +98,52 @@ char* PutEntry(char* p, const TSignal& sig, int32_t k, const QByteArray& eol, ch
     return std::copy(eol.begin(), eol.end(), p);
 }
 
+// The entries of a run of samples as text: two numbers a sample cost several times what
+// writing their bytes costs, so runs are made on several cores and written in order.
+struct TEntryRun {
+    int32_t begin = 0, end = 0;
+    std::unique_ptr<char[]> text;
+    size_t size = 0;
+};
+
+constexpr int32_t kRunSamples = 16384;
+
+TEntryRun MakeRun(const TSignal& sig, int32_t begin, int32_t end, const QByteArray& eol, char sep)
+{
+    TEntryRun run{begin, end, std::make_unique_for_overwrite<char[]>(size_t(end - begin) * kEntryMax)};
+    char* p = run.text.get();
+    for (int32_t k = begin; k < end; ++k) p = PutEntry(p, sig, k, eol, sep);
+    run.size = size_t(p - run.text.get());
+    return run;
+}
+
+// Samples 1 .. Count - 1 appended to the open file, the runs made ahead on up to a few
+// cores while the oldest is written; false when a write fails.
+bool AppendEntries(QIODevice& file, const TSignal& sig, const QByteArray& eol, char sep,
+                   const std::function<void(int)>& progress)
+{
+    const int ahead = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::deque<std::future<TEntryRun>> made;
+    int32_t next = 1;
+    const auto makeNext = [&] {
+        const int32_t end = int32_t(std::min<int64_t>(int64_t(next) + kRunSamples, sig.Count));
+        made.push_back(std::async(std::launch::async, MakeRun, std::cref(sig), next, end,
+                                  std::cref(eol), sep));
+        next = end;
+    };
+    while (next < sig.Count && int(made.size()) < ahead) makeNext();
+    bool ok = true;
+    while (!made.empty()) {
+        TEntryRun run = made.front().get();
+        made.pop_front();
+        if (ok && next < sig.Count) makeNext();
+        if (!ok) continue;  // the runs under way finish before the file is left
+        ok = file.write(run.text.get(), qint64(run.size)) == qint64(run.size);
+        for (int32_t k = run.begin; k < run.end; ++k) Report(progress, k);
+    }
+    return ok;
+}
+
 } // namespace
 
 QString TextSectionName(int i, const TSignal& sig, const QString& sweep)
@@ -135,18 +184,6 @@ bool WriteTextSignal(const QString& fileName, const QString& section, const TSig
     if (throughIni) return file.Commit();
     Report(progress, 0);
     const QByteArray eol = LastLineEnding(head);
-    const char sep = char(separator.unicode());
-    std::vector<char> chunk(size_t(kChunkBytes + kEntryMax));
-    char* const begin = chunk.data();
-    char* p = begin;
-    for (int32_t k = 1; k < sig.Count; ++k) {
-        p = PutEntry(p, sig, k, eol, sep);
-        if (p - begin >= kChunkBytes) {
-            if (file.write(begin, p - begin) != p - begin) return false;
-            p = begin;
-        }
-        Report(progress, k);
-    }
-    if (file.write(begin, p - begin) != p - begin) return false;
+    if (!AppendEntries(file, sig, eol, char(separator.unicode()), progress)) return false;
     return file.Commit();
 }

@@ -10,7 +10,7 @@
 
 namespace afc {
 
-QString FilePath() { return ExeDir + kFileName; }
+QString FilePath() { return ConfigDir + kFileName; }
 
 QString Key(const QString& type, const QString& serial) { return type + '_' + serial; }
 

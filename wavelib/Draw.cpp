@@ -86,6 +86,9 @@ constexpr int32_t kPrefetchColumns = 4;
 
 } // namespace
 
+// First the extremes of every column, then their rows: the rows of a column wait on its
+// scan and on a division, and worked out column after column that wait was paid at every
+// column; apart, the scans follow each other and the rows are worked out in a stream.
 void TWaveData::DrawColumns(TSignal* sig)
 {
     const TRectI& r = sig->Rect;
@@ -93,36 +96,56 @@ void TWaveData::DrawColumns(TSignal* sig)
     const float scaleY = sig->ScaleY;
     const int32_t width = r.Right - r.Left;
     int32_t n = Floor32(float(int64_t(sig->Count) - sig->FirstSample) / sig->ScaleX);
-    n = std::min(n, width);
+    n = std::max(std::min(n, width), 0);
     fill_->Begin(n);
     const TMinMaxPyramid* summary = SummaryFor(sig);
     const TMinMaxPyramid* ahead = sig->ScaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
-    int32_t prevRow = z;
+    columns_.resize(size_t(n));
     int64_t prevK = 0;
     bool started = false;
     for (int32_t i = 0; i < n; ++i) {
+        TColumnExtremes& c = columns_[size_t(i)];
         const int64_t k = int64_t(sig->FirstSample) + Floor32(double(i) * sig->ScaleX);
-        if (k >= sig->Count) break;
+        if (k >= sig->Count) {
+            n = i;
+            break;
+        }
         // Columns left of the first sample of a view scrolled before it show nothing.
-        if (k < 0) continue;
+        if (k < 0) {
+            c.Kind = TColumnExtremes::None;
+            continue;
+        }
         if (!started) prevK = k;
         if (ahead)
             ahead->Prefetch(sig->Data, int64_t(sig->FirstSample) +
                                            Floor32(double(i + kPrefetchColumns) * sig->ScaleX));
-        int32_t row;
         if (k - prevK < 2) {
-            row = SampleRow(z, sig->Data[k], scaleY, r.Top, r.Bottom);
+            c.Kind = TColumnExtremes::Sample;
+            c.Lo = sig->Data[k];
         } else {
-            float lo, hi;
-            TMinMaxPyramid::RangeOf(summary, sig->Data, prevK, k + 1, lo, hi);
-            row = TraceRow(z, hi, scaleY, r.Top, r.Bottom);
-            prevRow = TraceRow(z, lo, scaleY, r.Top, r.Bottom);
+            c.Kind = TColumnExtremes::Range;
+            TMinMaxPyramid::RangeOf(summary, sig->Data, prevK, k + 1, c.Lo, c.Hi);
+        }
+        started = true;
+        prevK = k;
+    }
+
+    int32_t prevRow = z;
+    started = false;
+    for (int32_t i = 0; i < n; ++i) {
+        const TColumnExtremes& c = columns_[size_t(i)];
+        if (c.Kind == TColumnExtremes::None) continue;
+        int32_t row;
+        if (c.Kind == TColumnExtremes::Sample) {
+            row = SampleRow(z, c.Lo, scaleY, r.Top, r.Bottom);
+        } else {
+            row = TraceRow(z, c.Hi, scaleY, r.Top, r.Bottom);
+            prevRow = TraceRow(z, c.Lo, scaleY, r.Top, r.Bottom);
         }
         if (started) fill_->Add(r.Left + i, prevRow, row);
         started = true;
         prevRow = row;
-        prevK = k;
     }
 }
 

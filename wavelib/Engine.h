@@ -30,6 +30,7 @@ class TSceneJournal;
 class TTextStamps;
 class TImage;
 class TLine;
+struct TMeasurements;
 
 struct TRectI {
     int32_t Left = 0;
@@ -113,7 +114,12 @@ public:
     void SetLength(TSignal* sig, int32_t n);
     void SetCompLength(TCompSignal& comp, int32_t n);
     void CalcMinMax(TSignal* sig, int32_t start, int32_t end);
+    // The mean of Data[start .. end-1], also left in sig->Mean; kept while the record's
+    // samples (their generation included) and the range stay the same.
     float CalcMean(TSignal* sig, int32_t start, int32_t end);
+    // The automatic measurements of the samples the record's plot shows, kept likewise
+    // while the samples, the view and the rate stay the same.
+    const TMeasurements& MeasureVisible(const TSignal* sig);
     // Smallest and largest of Data[begin .. end-1], NaN skipped (+inf / -inf for none);
     // long records are answered from their min/max summary.
     void RangeMinMax(TSignal* sig, int64_t begin, int64_t end, float& lo, float& hi);
@@ -213,7 +219,15 @@ private:
     struct Summaries;
     std::unique_ptr<Summaries> summaries_;  // min/max summaries of long records
     const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
+    struct Kept;
+    std::unique_ptr<Kept> kept_;  // statistics of unchanged records
     void DrawColumns(TSignal* sig);
+    // A column's smallest and largest sample (one sample alone when the column holds one).
+    struct TColumnExtremes {
+        enum : uint8_t { None, Sample, Range } Kind = None;
+        float Lo = 0, Hi = 0;
+    };
+    std::vector<TColumnExtremes> columns_;  // reused across draws
     void FillTrace(uint32_t colour);
     // What drawing a trace settles first: a scale not yet worked out, the centre row.
     void SettleScale(TSignal* sig);

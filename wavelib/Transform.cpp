@@ -24,6 +24,7 @@ int32_t TWaveData::Spectrum(TSignal* dst, TSignal* src, int m, int32_t offset)
     float* work = dst == src ? src->Data + offset : dst->Data;
     if (dst != src) std::copy_n(src->Data + offset, n, work);
     SpectrumMagnitudes(work, work, m);
+    MarkChanged(dst);
     dst->XStep = rate / static_cast<float>(n);
     dst->SampleRate = 0;
     return n / 2;
@@ -41,4 +42,5 @@ void TWaveData::HannWindow(TSignal* dst, TSignal* src, int32_t n)
         std::copy_n(src->Data, n, dst->Data);
     }
     ApplyHann(dst->Data, n);
+    MarkChanged(dst);
 }

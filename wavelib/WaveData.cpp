@@ -14,6 +14,7 @@
 #include "raster/SceneJournal.h"
 #include "raster/SceneRender.h"
 #include "raster/TextStamp.h"
+#include "wavelib/Kept.h"
 #include "wavelib/Summaries.h"
 
 struct TWaveData::Scene {
@@ -64,6 +65,7 @@ TWaveData::TWaveData()
     : scene_(std::make_unique<Scene>()),
       fill_(std::make_unique<TColumnFill>()),
       summaries_(std::make_unique<Summaries>()),
+      kept_(std::make_unique<Kept>()),
       stamps_(std::make_unique<TTextStamps>())
 {
     fill_->Begin(kSegmentReserve);
@@ -147,17 +149,6 @@ void TWaveData::CalcMinMax(TSignal* sig, int32_t start, int32_t end)
     if (rhi > hi) hi = rhi;
     sig->MinValue = lo;
     sig->MaxValue = hi;
-}
-
-float TWaveData::CalcMean(TSignal* sig, int32_t start, int32_t end)
-{
-    if (!sig) return 0;
-    start = std::max<int32_t>(start, 0);
-    end = std::min(end, sig->Count);
-    float sum = 0;
-    for (int32_t i = start; i < end; ++i) sum += sig->Data[i];
-    sig->Mean = end > start ? sum / float(end - start) : 0.0f;
-    return sig->Mean;
 }
 
 QPainter* TWaveData::BeginScene()

@@ -228,3 +228,46 @@ TEST(Cycle, ComputerSpectrumShowsTheSpectrumRecordsAndPadsTheBuffer)
     for (int k = 0; k < 512; ++k)
         ASSERT_FLOAT_EQ(w->SigF[0]->Data[k], 20 * std::log10(padded->Data[k] / 512) + 10) << k;
 }
+
+// Only a running pass rewrites samples: an idle one leaves the records as they were
+// marked, so the summaries and statistics worked out of them are kept (a loaded set is
+// not read again forty times a second), and a record marked changed is read afresh.
+TEST(Cycle, OnlyRewrittenRecordsAreMarkedAndAnIdlePassKeepsTheirStatistics)
+{
+    WindowFixture w;
+    StartDemo(w, false);
+    TSignal* t = w->SigT[0];
+    TSignal* f = w->SigF[0];
+    w->btRunClick(nullptr);
+    uint64_t time = t->Generation, spectrum = f->Generation;
+    w->btRunClick(nullptr);
+    EXPECT_GT(t->Generation, time) << "a running pass receives new samples";
+    EXPECT_EQ(f->Generation, spectrum) << "no spectrum is computed in the time mode";
+    w->SpecMode = 2;
+    time = t->Generation;
+    w->btRunClick(nullptr);
+    EXPECT_GT(t->Generation, time);
+    EXPECT_GT(f->Generation, spectrum);
+
+    w->SpecMode = 0;
+    w->StopEnabledClick(true);
+    w->btRunClick(nullptr);
+    time = t->Generation;
+    spectrum = f->Generation;
+    const QString shown = w->lbSIG->text();
+    w->btRunClick(nullptr);
+    EXPECT_EQ(t->Generation, time) << "an idle pass rewrites nothing";
+    EXPECT_EQ(f->Generation, spectrum);
+    EXPECT_EQ(w->lbSIG->text(), shown);
+
+    // Samples written behind the engine's back show that the mean is not worked out
+    // again; once the writer says so, it is.
+    std::fill_n(t->Data, t->Count, 0.125f);
+    w->btRunClick(nullptr);
+    // "СИГНАЛ:\nUmin/ovr/max1=\n<min> <unit> <mean> <unit> <max> <unit>\n"
+    const auto mean = [&] { return w->lbSIG->text().section(' ', 2, 3); };
+    EXPECT_EQ(mean(), shown.section(' ', 2, 3));
+    MarkChanged(t);
+    w->btRunClick(nullptr);
+    EXPECT_EQ(mean(), "125 мВ");
+}

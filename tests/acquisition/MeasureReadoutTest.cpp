@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <algorithm>
 #include <vector>
 
@@ -88,6 +89,7 @@ TEST(MeasureReadout, ReadsTheDemoSignalsLeadingToneAndFollowsTheTimebase)
     w->swKan2->setChecked(true);
     w->cbKan->SetItemIndex(0);
     ASSERT_EQ(w->edYU->text(), "200 мВ");
+    w->pcMain->setCurrentWidget(w->tsDebug);
 
     StepTimebaseTo(w, "100 мкс");
     EXPECT_NEAR(MedianFrequency(w, 0), DemoToneHz(0, 100e-6), 0.01 * DemoToneHz(0, 100e-6));
@@ -105,6 +107,38 @@ TEST(MeasureReadout, ReadsTheDemoSignalsLeadingToneAndFollowsTheTimebase)
     w->btRunClick(nullptr);
     EXPECT_TRUE(w->LbMeas->text().startsWith("ИЗМЕРЕНИЯ:\nF  T  Uпп  Uскз  tнар\n[1] "));
     EXPECT_FALSE(w->LbMeas->text().contains("[2]"));
+}
+
+} // namespace
+
+namespace {
+
+// The panel is worked out only while its tab is shown, from samples that changed: an
+// idle pass over the same records reads the kept measurements, and showing the tab
+// writes the panel at once.
+TEST(MeasureReadout, WorkedOutOnlyOnItsTabAndOnlyForChangedSamples)
+{
+    WindowFixture w(WithDemoData);
+    w->btConnClick(w->btConn);
+    w->cbKan->SetItemIndex(0);
+    w->pcMain->setCurrentWidget(w->tsAVH);
+    w->btRunClick(nullptr);
+    EXPECT_EQ(w->LbMeas->text(), "ИЗМЕРЕНИЯ:") << "the designed text, never written";
+
+    w->pcMain->setCurrentWidget(w->tsDebug);
+    const QString shown = w->LbMeas->text();
+    EXPECT_TRUE(shown.startsWith("ИЗМЕРЕНИЯ:\nF  T  Uпп  Uскз  tнар\n[1] ")) << shown.toStdString();
+
+    w->StopEnabledClick(true);
+    w->btRunClick(nullptr);
+    EXPECT_EQ(w->LbMeas->text(), shown);
+    TSignal* t = w->SigT[0];
+    std::fill_n(t->Data, t->Count, 0.0f);  // not marked: the kept measurements stand
+    w->btRunClick(nullptr);
+    EXPECT_EQ(w->LbMeas->text(), shown);
+    MarkChanged(t);
+    w->btRunClick(nullptr);
+    EXPECT_EQ(w->LbMeas->text(), "ИЗМЕРЕНИЯ:\nF  T  Uпп  Uскз  tнар\n[1] —  —  0 В  0 В  —\n");
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // The texts of the "Инфо" tab: parameters, statistics and the marker reading.
 #include <gtest/gtest.h>
 
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QRegularExpression>
 #include <QTest>
 #include <cmath>
@@ -34,6 +36,7 @@ protected:
     {
         w->WaveData->SetLength(sig, int32_t(values.size()));
         std::copy(values.begin(), values.end(), sig->Data);
+        MarkChanged(sig);
     }
 
     // Channel 1's computed spectrum, filled by hand: a line at 20.3 bins of 100 Hz,
@@ -101,12 +104,11 @@ TEST_F(Readouts, StatisticsOfKnownRecords)
         R->XStep = 48.828125f;
         R->FirstSample = 0;
         R->ScaleX = 1e9f;
-        w->lbSIG->clear();
-        w->LbStat->clear();
-        w->ChannelReadouts(0);
-        EXPECT_EQ(w->lbSIG->text(), QString::fromUtf8(c.sig));
+        QString stat, sig;
+        w->ChannelReadouts(0, stat, sig);
+        EXPECT_EQ(sig, QString::fromUtf8(c.sig));
         if (c.stat) {
-            EXPECT_EQ(w->LbStat->text(), QString::fromUtf8(c.stat));
+            EXPECT_EQ(stat, QString::fromUtf8(c.stat));
         }
     }
 }
@@ -172,4 +174,86 @@ TEST_F(Readouts, SpectrumMarkerNearTheEndsOrWithoutALine)
         w->SpecMarkerText();
         EXPECT_EQ(w->LbIzm->text(), QString::fromUtf8(c.after));
     }
+}
+
+namespace {
+
+// Counts the paints of the readouts and the layout requests of their tab.
+class ReadoutEvents : public QObject {
+public:
+    int paints = 0, layouts = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        paints += e->type() == QEvent::Paint;
+        layouts += e->type() == QEvent::LayoutRequest;
+        return false;
+    }
+};
+
+void Settle()
+{
+    for (int round = 0; round < 3; ++round) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+} // namespace
+
+// The readouts are selectable, and a selectable label lays its text out for every new
+// text and every size question: a pass gives each label one text, a label whose text
+// came out the same is left alone, and no new text asks the tab for a new layout.
+TEST_F(Readouts, APassLeavesUnchangedReadoutsAloneAndNeverRelaysTheTab)
+{
+    w->pcMain->setCurrentWidget(w->tsDebug);
+    StartDemo(w, true);
+    w->StopEnabledClick(true);
+    w->btRunClick(nullptr);
+    Settle();
+    QLabel* const labels[] = {w->LbStat, w->lbSIG, w->LbIzm, w->LbLink, w->LbMeas};
+    ReadoutEvents count;
+    w->tsDebug->installEventFilter(&count);
+    for (QLabel* label : labels) label->installEventFilter(&count);
+    for (int pass = 0; pass < 3; ++pass) {
+        w->btRunClick(nullptr);  // idle: every text comes out as before
+        Settle();
+    }
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_EQ(count.layouts, 0);
+
+    w->StopEnabledClick(false);  // running: the times change every pass
+    w->btRunClick(nullptr);
+    Settle();
+    EXPECT_GT(count.paints, 0) << "the counter sees the label that changed";
+    EXPECT_EQ(count.layouts, 0);
+
+    // A readout that may take its text's size asks for a layout: the counter sees it.
+    w->LbLink->setMinimumSize(0, 0);
+    w->LbLink->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->btRunClick(nullptr);
+    Settle();
+    EXPECT_GT(count.layouts, 0);
+}
+
+// The readouts are selected and copied with the mouse: selectable while the pointer is
+// over one, and after it leaves for as long as a selection made there lasts; plain (and
+// as cheap as a plain label) otherwise.
+TEST_F(Readouts, AReadoutIsSelectableUnderThePointerAndWhileItHoldsASelection)
+{
+    QLabel* label = w->lbSIG;
+    EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+    const QPointF at(2, 2);
+    QEnterEvent enter(at, at, label->mapToGlobal(at));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(label, &enter);
+    EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+    QCoreApplication::sendEvent(label, &leave);
+    EXPECT_EQ(label->textInteractionFlags(), Qt::NoTextInteraction);
+
+    QCoreApplication::sendEvent(label, &enter);
+    label->setSelection(0, 6);
+    ASSERT_EQ(label->selectedText(), "СИГНАЛ");
+    QCoreApplication::sendEvent(label, &leave);
+    EXPECT_EQ(label->textInteractionFlags(), Qt::TextSelectableByMouse);
+    EXPECT_EQ(label->selectedText(), "СИГНАЛ");
 }

@@ -136,6 +136,31 @@ TEST(TextSignal, WritesTheFileTheIniWriterWouldWrite)
     }
 }
 
+// A long record's entries are made in runs on several cores and written in order: every
+// entry once, as FloatToStr writes its numbers, after the first one that the INI writer
+// puts in place, and the progress step by step to the last.
+TEST(TextSignal, ALongRecordIsWrittenWholeAndInOrder)
+{
+    SeparatorScope scope('.');
+    QTemporaryDir dir;
+    const QString section = QStringLiteral("CH1 = развертка:2 мс, шкала:В");
+    const QString ours = dir.filePath("ours.txt"), theirs = dir.filePath("theirs.txt");
+    Put(ours, "[A]\nx=1\n");
+    Put(theirs, "[A]\nx=1\n");
+    TRecord r(3 * 16384 + 7, 50000, 0);
+    int last = 0, calls = 0;
+    WriteTextSignal(ours, section, r.sig, [&](int j) { EXPECT_EQ(j, ++calls); last = j; });
+    TSignal first = r.sig;
+    first.Count = 1;
+    WriteKeyByKey(theirs, section, first);
+    QByteArray want = Bytes(theirs);
+    const QByteArray eol = want.endsWith("\r\n") ? "\r\n" : "\n";
+    for (int k = 1; k < r.sig.Count; ++k)
+        want += (FloatToStr(KeyOf(r.sig, k)) + '=' + FloatToStr(r.sig.Data[k])).toLatin1() + eol;
+    EXPECT_TRUE(Bytes(ours) == want);
+    EXPECT_EQ(last, r.sig.Count / 100);
+}
+
 TEST(TextSignal, SectionNamesOfTimeAndSpectrumRecords)
 {
     TRecord time(1000, 1000, 0);

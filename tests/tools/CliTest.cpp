@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QProcess>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -104,6 +105,7 @@ TEST(Cli, MeasureWritesTheLinesOfTheWindowsPanel)
         for (int i = 0; i < 2; ++i) ASSERT_TRUE(QFile::copy(set.Channel(i), keep.filePath(QStringLiteral("run_ch%1.sigs").arg(i))));
     }
     WindowFixture w(WithDemoData);
+    w->pcMain->setCurrentWidget(w->tsDebug);  // the panel is written while its tab is shown
     ASSERT_TRUE(Open(w, path));
     ASSERT_TRUE(WaitFor([&] { return w->CurSig == w->SigT[w->SelKan] && !w->Rescale; }));
     shown = w->LbMeas->text();
