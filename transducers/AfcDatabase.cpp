@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 #include <tuple>
 #include <cmath>
 
@@ -37,13 +38,15 @@ Listing ListTransducers(const TIniFile& ini, bool identities)
 
 Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit)
 {
-    // "db", then f1, a1, f2, a2, ... up to one point past the bound
+    // "db", then f1, a1, f2, a2, ... up to one point past the bound. A section holds no
+    // more points than half its keys, and every key asked for costs, so no more are asked.
+    const int asked = std::min(kMaxPoints + 1, int(ini.ReadSection(key).size()) / 2);
     QStringList keys{"db"};
-    for (int n = 1; n <= kMaxPoints + 1; ++n) keys << QString("f%1").arg(n) << QString("a%1").arg(n);
+    for (int n = 1; n <= asked; ++n) keys << QString("f%1").arg(n) << QString("a%1").arg(n);
     const TIniFile::Values v = ini.ReadValues(key, keys);
     Response r;
     r.Unit = v[0] ? StrToIntDef(*v[0], defaultUnit) : defaultUnit;
-    for (size_t n = 0; n < size_t(kMaxPoints + 1); ++n) {
+    for (size_t n = 0; n < size_t(asked); ++n) {
         const auto& f = v[1 + 2 * n];
         const auto& a = v[2 + 2 * n];
         if (!f || !a) break;
