@@ -122,6 +122,8 @@ private:
     bool MayReplaceUnlisted(int row);
     void SaveRow(int row);
     void SaveAll();
+    // "ОШИБКА ЗАПИСИ" once the database could not be written, the first time it happens.
+    void ReportWriteFailure();
     void RenameButtons(const QString& from, const QString& to);
     void FinishRowSelection();
     void LoadSelectedRow();
@@ -147,6 +149,7 @@ private:
     // the user edited or created the selected row / point: only then are they checked
     bool rowTouched_ = false, pointTouched_ = false;
     bool wrote_ = false;  // the file changed since the window was shown
+    bool writeReported_ = false;
     bool shownOnce_ = false;
     int own_ = 0;
     int ppRow_ = -1, ppCol_ = 0;      // remembered selection of the transducer grid

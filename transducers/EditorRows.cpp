@@ -208,20 +208,27 @@ bool TfrmACH::MayReplaceUnlisted(int row)
                         afc::kFileName + ", но не показан в списке.\nЗаменить?");
 }
 
+// One write of the file: erasing the old sections and writing the new one reach the
+// disk together, so a failed write never leaves the transducer erased.
 void TfrmACH::SaveRow(int row)
 {
     wrote_ = true;
     // read before the section goes: what the editor does not show is carried over
     const afc::StoredRest rest = storedKey_.isEmpty() ? afc::StoredRest{} : afc::ReadStoredRest(*ini_, storedKey_);
     const QString oldKey = OldKey();
-    ini_->EraseSection(oldKey);
     const afc::Identity id = RowIdentity(row);
     const QString key = afc::Key(id.Type, id.SN);
+    const bool keep = row >= 0 && row < sgPP->RowCount() && !(id.Type.isEmpty() && id.SN.isEmpty());
+    ini_->BeginBatch();
+    ini_->EraseSection(oldKey);
     ini_->EraseSection(key);
-    if (row < 0 || row >= sgPP->RowCount() || (id.Type.isEmpty() && id.SN.isEmpty())) return;
-    const afc::Response response = GridResponse();
-    afc::WriteTransducer(*ini_, id, &response, rest);
-    RenameButtons(oldKey, key);
+    if (keep) {
+        const afc::Response response = GridResponse();
+        afc::WriteTransducer(*ini_, id, &response, rest);
+    }
+    ini_->EndBatch();
+    if (keep) RenameButtons(oldKey, key);
+    ReportWriteFailure();
 }
 
 // The rows not selected hold no edits; the selected row's old section goes in SaveRow,
@@ -234,6 +241,15 @@ void TfrmACH::SaveAll()
         if (row != selected) afc::WriteTransducer(*ini_, RowIdentity(row), nullptr);
     SaveRow(selected);
     ini_->EndBatch();
+    ReportWriteFailure();
+}
+
+void TfrmACH::ReportWriteFailure()
+{
+    if (!ini_ || !ini_->WriteFailed() || writeReported_) return;
+    writeReported_ = true;
+    dialogs::ShowError(QStringLiteral("Не удалось записать файл:\n") + ini_->FileName(),
+                       QStringLiteral("ОШИБКА ЗАПИСИ"));
 }
 
 void TfrmACH::RenameButtons(const QString& from, const QString& to)
@@ -288,6 +304,7 @@ void TfrmACH::bt_ppMinClick()
     // name another transducer, which stays
     wrote_ = true;
     ini_->EraseSection(OldKey());
+    ReportWriteFailure();
     for (const QString& shown : {RowKey(row), OldKey()}) RenameButtons(shown, afc::kNone);
     {
         Own own(*this);
@@ -320,6 +337,7 @@ bool TfrmACH::FormClose()
         if (!MayReplaceUnlisted(ppRow_)) return false;
         SaveAll();
         for (int k = 0; k < afc::kChannels; ++k) afc::WriteAssignment(*ini_, k + 1, btACH[k]->text());
+        ReportWriteFailure();
         ClearMarks();
     }
     ini_.reset();
@@ -340,6 +358,7 @@ bool TfrmACH::CloseForExit()
             if (!MayReplaceUnlisted(ppRow_)) return false;
             SaveAll();
             for (int k = 0; k < afc::kChannels; ++k) afc::WriteAssignment(*ini_, k + 1, btACH[k]->text());
+            ReportWriteFailure();
             break;
         }
     }

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/ComboBox.h"
+#include "platform/SafeWrite.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/WindowFixture.h"
 #include "tests/transducers/AfcFiles.h"
@@ -24,7 +25,11 @@ const QString kProbeDescription = QStringLiteral(
 class Editor : public ::testing::Test {
 protected:
     void SetUp() override { Dialogs().Reset(); }
-    void TearDown() override { delete ed; }
+    void TearDown() override
+    {
+        safewrite_test::Reset();
+        delete ed;
+    }
 
     static FakeDialogs& Dialogs() { return FakeDialogs::Instance(); }
 
@@ -599,4 +604,31 @@ TEST_F(Editor, DeletingARenamedRowLeavesTheTransducerItsNewKeyNames)
     const auto ini = Ini();
     EXPECT_FALSE(ini->SectionExists("ТТ_7")) << "what the row was stored as goes";
     EXPECT_EQ(ini->ReadString("ДП-10_1", "Comment", ""), "пробник");
+}
+
+TEST_F(Editor, AFailedWriteOfTheDatabaseSaysSoOnceAndLeavesTheFile)
+{
+    const struct {
+        const char* how;
+        bool closing;  // saved on closing with OK, else on leaving the row
+    } cases[] = {{"the row left", false}, {"the window closed", true}};
+    for (const auto& c : cases) {
+        Dialogs().Reset();
+        Open(kTwoProbes);
+        EditCell(ed->sgPP, 3, 0, "изменен");
+        safewrite_test::FailAt(1);  // the temporary file beside "AFC.ini" is refused
+        if (c.closing) {
+            CloseWindow();
+        } else {
+            ed->sgPP->setCurrentCell(1, 0);
+            QCoreApplication::processEvents();
+        }
+        safewrite_test::Reset();
+        EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes)) << c.how;
+        int failures = 0;
+        for (const ShownMessage& m : Dialogs().Messages())
+            if (m.Caption == "ОШИБКА ЗАПИСИ" && m.Text.contains("AFC.ini")) ++failures;
+        EXPECT_EQ(failures, 1) << c.how;
+        if (!c.closing) CloseWindow();
+    }
 }
