@@ -18,6 +18,8 @@ void WriteSettings(TfrmOsc& form, TIniFile& ini, QWidget* window);
 bool SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window);
 // As SaveSettings, but the file is only written when its bytes would change.
 bool SaveSettingsIfChanged(TfrmOsc& form, const QString& fileName, QWidget* window);
+// The bytes a save leaves in a settings file that held `before`, computed in memory.
+QByteArray SettingsText(TfrmOsc& form, const QByteArray& before, QWidget* window);
 void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window);
 void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window);
 // "100 дБмВ" -> "100 дБм": a text ending in "дБмВ" loses its last character.
