@@ -102,11 +102,15 @@ void TWaveData::DrawColumns(TSignal* sig)
     const TMinMaxPyramid* ahead = sig->ScaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
     columns_.resize(size_t(n));
+    // Within int32 and from zero up, floor(i * ScaleX) is the product truncated: the
+    // saturating helper is needed only for scales that reach past it (or are not numbers).
+    const bool plainSteps = sig->ScaleX > 0 && double(n) * double(sig->ScaleX) < 2147483647.0;
     int64_t prevK = 0;
     bool started = false;
     for (int32_t i = 0; i < n; ++i) {
         TColumnExtremes& c = columns_[size_t(i)];
-        const int64_t k = int64_t(sig->FirstSample) + Floor32(double(i) * sig->ScaleX);
+        const double step = double(i) * sig->ScaleX;
+        const int64_t k = int64_t(sig->FirstSample) + (plainSteps ? int64_t(step) : int64_t(Floor32(step)));
         if (k >= sig->Count) {
             n = i;
             break;
