@@ -7,9 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -32,8 +36,9 @@ constexpr int kRightW = 330;      // the tabs and the channel group
 constexpr int kTabsH = 404;
 constexpr int kScrollH = 17;
 constexpr int kMargin = 6;
-// The plot image a window made small still keeps: room for a ruler with a few labels.
-constexpr int kPlotMinW = 240;
+// The smallest height a window manager offers: the plot keeps a few divisions and the
+// right-hand column scrolls.
+constexpr int kMinH = 300;
 
 QString Colour(uint32_t argb) { return QColor::fromRgba(argb).name(QColor::HexRgb); }
 
@@ -100,10 +105,25 @@ void BuildPlot(TfrmOsc& f, QWidget* client)
     BuildStatPanel(f, client);
 }
 
-void BuildTabs(TfrmOsc& f, QWidget* client)
+// The tabs and the channel group keep their designed sizes on a page of their own; the
+// page scrolls when the window is smaller than it (a window manager may ignore the
+// window's minimum size, and a tiling one always does).
+QWidget* BuildRightColumn(TfrmOsc& f, QWidget* client)
 {
-    f.pcMain = Named(new QTabWidget(client), "pcMain");
-    f.pcMain->setGeometry(kClientW - kRightW, 2, kRightW, kTabsH);
+    f.scRight = Named(new QScrollArea(client), "scRight");
+    f.scRight->setFrameShape(QFrame::NoFrame);
+    f.scRight->setWidgetResizable(false);
+    f.scRight->setGeometry(kClientW - kRightW, 0, kRightW, kClientH);
+    auto* page = Named(new QWidget, "RightColumn");
+    page->resize(kRightW, kClientH);
+    f.scRight->setWidget(page);
+    return page;
+}
+
+void BuildTabs(TfrmOsc& f, QWidget* column)
+{
+    f.pcMain = Named(new QTabWidget(column), "pcMain");
+    f.pcMain->setGeometry(0, 2, kRightW, kTabsH);
     f.tsLink = BuildLinkTab(f);
     f.tsAVH = BuildDeviceTab(f);
     f.tsACH = BuildAchTab(f);
@@ -136,11 +156,11 @@ void BuildChannelColumns(TfrmOsc& f, QGridLayout* g)
     }
 }
 
-void BuildChannels(TfrmOsc& f, QWidget* client)
+void BuildChannels(TfrmOsc& f, QWidget* column)
 {
     const int top = 2 + kTabsH + 4;
-    f.pcDSP = Named(new QGroupBox(QStringLiteral("Каналы"), client), "pcDSP");
-    f.pcDSP->setGeometry(kClientW - kRightW, top, kRightW, kClientH - top - 2);
+    f.pcDSP = Named(new QGroupBox(QStringLiteral("Каналы"), column), "pcDSP");
+    f.pcDSP->setGeometry(0, top, kRightW, kClientH - top - 2);
     auto* g = new QGridLayout(f.pcDSP);
     g->setContentsMargins(6, 4, 6, 6);
     g->setVerticalSpacing(2);
@@ -183,11 +203,6 @@ void BuildTimersAndCommands(TfrmOsc& f, QWidget* client)
     f.btAddLine = CommandButton("btAddLine", client);
     f.btLoadACH = CommandButton("btLoadACH", client);
 }
-
-// The channel group's bottom edge, with the designed gap below it: the tabs and the
-// channel group keep their designed heights, so every control of the column stays
-// reachable.
-int ColumnHeight(const TfrmOsc& f) { return f.pcDSP->geometry().bottom() + 1 + 2; }
 
 template <class Handler>
 void OnStepDown(TfrmOsc& f, TStepButton* button, Handler handler)
@@ -244,13 +259,16 @@ void TfrmOsc::BuildForm()
     auto* client = new QWidget(this);
     setCentralWidget(client);
     BuildPlot(*this, client);
-    BuildTabs(*this, client);
-    BuildChannels(*this, client);
+    QWidget* column = BuildRightColumn(*this, client);
+    BuildTabs(*this, column);
+    BuildChannels(*this, column);
     BuildTimersAndCommands(*this, client);
     BuildFieldGlows(*this);
     SetFormTips(*this);
-    // ---- the smallest window: the right-hand column whole, the plot takes what is left
-    setMinimumSize(kPlotMinW + 2 + 12 + kRightW, ColumnHeight(*this));
+    // ---- the smallest window a window manager offers: the column whole in width with
+    // its scroll bar, the plot takes what is left
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMinimumSize(kPlotMinW + 2 + 12 + kRightW + bar, kMinH);
     resize(kClientW, kClientH);
 }
 
@@ -300,4 +318,12 @@ void TfrmOsc::ConnectHandlers()
     // file buttons
     connect(btSaveSig, &QPushButton::clicked, this, [this] { btSaveSigClick(btSaveSig); });
     connect(btOpenSig, &QPushButton::clicked, this, [this] { btOpenSigClick(btOpenSig); });
+    // The picture to the clipboard; a focused text field keeps Ctrl+C for its text.
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, [this] { CopyPicture(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C), this), &QShortcut::activated,
+            this, [this] { CopyPicture(2); });
+    connect(mnRecent, &QMenu::aboutToShow, this, [this] { mnRecentPopup(); });
+    connect(btOpenSig, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!RecentFiles.isEmpty()) mnRecent->popup(btOpenSig->mapToGlobal(at));
+    });
 }

@@ -14,6 +14,9 @@ class TComboBox;
 class TfrmOsc;
 class TStepButton;
 
+// The plot image a window made small still keeps: room for a ruler with a few labels.
+inline constexpr int kPlotMinW = 240;
+
 // Gives a component its form name: handlers read the channel from it.
 template <class T>
 T* Named(T* component, const char* name)

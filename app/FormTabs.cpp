@@ -6,10 +6,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "app/FormParts.h"
@@ -186,12 +188,20 @@ QGroupBox* FileGroup(TfrmOsc& f, QWidget* page)
     auto* g = Tight(new QGridLayout(f.GroupBox1));
     f.btOpenSig = Named(new QPushButton(QStringLiteral("Загрузить"), f.GroupBox1), "btOpenSig");
     f.btSaveSig = Named(new QPushButton(QStringLiteral("Сохранить"), f.GroupBox1), "btSaveSig");
+    f.btRecent = Named(new QToolButton(f.GroupBox1), "btRecent");
+    f.btRecent->setText(QStringLiteral("Недавние"));
+    f.btRecent->setToolTip(QStringLiteral("Наборы сигналов и файлы параметров, открытые или сохранённые последними"));
+    f.mnRecent = Named(new QMenu(f.btRecent), "mnRecent");
+    f.btRecent->setMenu(f.mnRecent);
+    f.btRecent->setPopupMode(QToolButton::InstantPopup);
+    f.btOpenSig->setContextMenuPolicy(Qt::CustomContextMenu);
     f.pbSL = Named(new QProgressBar(f.GroupBox1), "pbSL");
     f.pbSL->setTextVisible(false);
     f.pbSL->setMaximumHeight(8);
     g->addWidget(f.btOpenSig, 0, 0);
     g->addWidget(f.btSaveSig, 0, 1);
-    g->addWidget(f.pbSL, 1, 0, 1, 2);
+    g->addWidget(f.btRecent, 0, 2);
+    g->addWidget(f.pbSL, 1, 0, 1, 3);
     g->setContentsMargins(4, 2, 4, 4);
     return f.GroupBox1;
 }

@@ -10,15 +10,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
 
+#include "app/FormParts.h"
 #include "app/ProgramDir.h"
 #include "app/Settings.h"
 #include "app/Splash.h"
 #include "controls/Ladders.h"
+#include "files/RecentFiles.h"
 #include "files/Workers.h"
 #include "platform/ComboBox.h"
 #include "platform/GlowEffect.h"
@@ -34,9 +38,8 @@ namespace {
 
 const QString kSaveFilter = QStringLiteral(
     "Формат СПО W5 (*.sigs)|*.sigs|Сигналы (разделитель знак =)|*.txt|Параметры (*.prms)|*.prms"
-    "|Изображение (*.png)|*.png");
+    "|Изображение (*.png)|*.png|Таблица CSV (*.csv)|*.csv");
 const QString kOpenFilter = QStringLiteral("Формат СПО W5 (*.sigs)|*.sigs|Параметры (*.prms)|*.prms");
-const QString kSettingsFile = QStringLiteral("OSC.ini");
 // How often the settings on disk are brought up to the window's.
 constexpr int kKeepSettingsMs = 1000;
 
@@ -81,17 +84,27 @@ void CreateEngine(TfrmOsc& f)
     f.edScale->move(f.edScale->x() + e.MarginLeft / 2, f.edScale->y());
 }
 
+// The width the right-hand column takes: all of it, with a scroll bar when it is taller
+// than the window; in a window too narrow for the column and the plot's least width,
+// what the plot leaves, but never less than half the window.
+int ColumnWidth(const TfrmOsc& f, int w, int h)
+{
+    const QSize column = f.scRight->widget()->size();
+    const int bar = h < column.height() ? f.scRight->style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    return std::min(column.width() + bar, std::max(w - 12 - (kPlotMinW + 2), w / 2));
+}
+
 // The statistics panel, while shown, takes its height (and a gap) from the plot.
 int StatPanelHeight(const TfrmOsc& f) { return f.pnStat->isHidden() ? 0 : f.pnStat->height() + 2; }
 
 void LayOutPlot(TfrmOsc& f, int w, int h)
 {
-    f.Panel1->resize(w - f.pcDSP->width() - 12, h - f.SB->height() - 2 - 14 - StatPanelHeight(f));
+    const int columnW = ColumnWidth(f, w, h);
+    f.Panel1->resize(w - columnW - 12, h - f.SB->height() - 2 - 14 - StatPanelHeight(f));
     f.SB->setGeometry(f.SB->x(), f.Panel1->height() + 14, f.Panel1->width(), f.SB->height());
     f.pnStat->setGeometry(f.SB->x(), f.SB->geometry().bottom() + 3, f.Panel1->width(),
                           f.pnStat->height());
-    f.pcDSP->move(f.Panel1->width() + 12, f.pcDSP->y());
-    f.pcMain->move(f.pcDSP->x(), f.pcMain->y());
+    f.scRight->setGeometry(f.Panel1->width() + 12, 0, columnW, h);
     f.Im->resize(f.Panel1->width() - 2, f.Panel1->height() - 2);
     f.Im->SetBitmapSize(f.Im->width(), f.Im->height());
     const int shift = f.WaveData ? f.WaveData->MarginLeft / 2 : 0;
@@ -195,7 +208,8 @@ void TfrmOsc::FormShow()
     btAddLine->hide();
     Button1->hide();
     btLoadACHClick();
-    LoadSettings(*this, ExeDir + kSettingsFile, this, true);
+    LoadSettings(*this, ConfigDir + kSettingsFile, this, true);
+    RecentFiles = ReadRecentFiles(ConfigDir + kSettingsFile);
     CreateEngine(*this);
     for (int i = 0; i < kMaxKan; ++i) KanOn[i] = swKan[i]->isChecked() ? 1 : 0;
     Fs = 1000 / SweepSeconds(edTime->text());
@@ -217,7 +231,7 @@ void TfrmOsc::FormShow()
 
 void TfrmOsc::KeepSettings()
 {
-    if (WaveData) SaveSettingsIfChanged(*this, ExeDir + kSettingsFile, this);
+    if (WaveData) SaveSettingsIfChanged(*this, ConfigDir + kSettingsFile, this);
 }
 
 void TfrmOsc::FormResize()
@@ -251,5 +265,6 @@ void TfrmOsc::FormDestroy()
     if (WaveData) WaveData->HannWindow(nullptr, nullptr, 0);  // the window table goes too
     WaveData.reset();
     // At shutdown a failure shows nothing: the old file stays whole.
-    SaveSettings(*this, ExeDir + kSettingsFile, this);
+    SaveSettings(*this, ConfigDir + kSettingsFile, this);
+    WriteRecentFiles(ConfigDir + kSettingsFile, RecentFiles);
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -23,15 +24,19 @@
 #include "plugins/ModuleSlot.h"
 
 class QCheckBox;
+class QImage;
 class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QScrollBar;
 class QSlider;
 class QTabWidget;
+class QToolButton;
 class QWidget;
 class TComboBox;
 class TGlowEffect;
@@ -60,6 +65,10 @@ public:
     TLine* LineTrigA = nullptr;
     QLineEdit* edScale = nullptr;
     QScrollBar* SB = nullptr;
+
+    // ---- the right-hand column: the tabs and the channel group, scrolled when the
+    // window is smaller than they are
+    QScrollArea* scRight = nullptr;
 
     // ---- the tabs
     QTabWidget* pcMain = nullptr;
@@ -112,6 +121,8 @@ public:
     QGroupBox* GroupBox1 = nullptr;  // "Файл"
     QPushButton* btOpenSig = nullptr;
     QPushButton* btSaveSig = nullptr;
+    QToolButton* btRecent = nullptr;    // "Недавние": the files opened or saved last
+    QMenu* mnRecent = nullptr;          // its menu, also the context menu of btOpenSig
     QProgressBar* pbSL = nullptr;
 
     // "АЧХ": transducers of the channels
@@ -301,7 +312,18 @@ public:
     // ---- the file buttons and their workers (files/)
     void btSaveSigClick(QObject* Sender);
     void btOpenSigClick(QObject* Sender);
+    // The load of the file in dlgOD.FileName, as a confirmed open dialog starts it.
+    void StartLoad();
     void StopFileWorkers();
+    // ---- the plot as a picture with its legend (files/PictureLegend.cpp); `scale` times
+    // the plot's pixels. Ctrl+C copies it to the clipboard, Ctrl+Shift+C at twice the size.
+    QImage Picture(int scale) const;
+    void CopyPicture(int scale);
+    // ---- the recent files (files/RecentFiles.cpp)
+    QStringList RecentFiles;
+    void RememberFile(const QString& path);
+    void mnRecentPopup();
+    void OpenRecentFile(const QString& path);
     std::unique_ptr<TthSave> thSave;
     std::unique_ptr<TthOpen> thOpen;
 

@@ -309,8 +309,13 @@ bool SaveSettingsIfChanged(TfrmOsc& form, const QString& fileName, QWidget* wind
     QFile file(fileName);
     const QByteArray before = file.open(QIODevice::ReadOnly) ? file.read(kMaxSettingsBytes + 1) : QByteArray();
     if (before.size() > kMaxSettingsBytes) return false;
+    const QByteArray after = SettingsText(form, before, window);
+    return after == before || WriteWholeFile(fileName, after);
+}
+
+QByteArray SettingsText(TfrmOsc& form, const QByteArray& before, QWidget* window)
+{
     TIniFile ini(before, TIniFile::InMemory{});
     WriteSettings(form, ini, window);
-    const QByteArray after = ini.Contents();
-    return after == before || WriteWholeFile(fileName, after);
+    return ini.Contents();
 }

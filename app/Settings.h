@@ -1,5 +1,5 @@
-// The settings file: "OSC.ini" next to the program, and the parameter and signal-set
-// files that have its layout.
+// The settings file: "OSC.ini" in ConfigDir (next to the program unless that folder is
+// not writable), and the parameter and signal-set files that have its layout.
 #pragma once
 
 #include <QByteArray>
@@ -9,6 +9,8 @@ class QWidget;
 class TfrmOsc;
 class TIniFile;
 
+inline const QString kSettingsFile = QStringLiteral("OSC.ini");
+
 void LoadSettings(TfrmOsc& form, const QString& fileName, QWidget* window, bool withGeometry);
 // The settings into `ini` (with the window's place when `window` is given).
 void WriteSettings(TfrmOsc& form, TIniFile& ini, QWidget* window);
@@ -16,6 +18,8 @@ void WriteSettings(TfrmOsc& form, TIniFile& ini, QWidget* window);
 bool SaveSettings(TfrmOsc& form, const QString& fileName, QWidget* window);
 // As SaveSettings, but the file is only written when its bytes would change.
 bool SaveSettingsIfChanged(TfrmOsc& form, const QString& fileName, QWidget* window);
+// The bytes a save leaves in a settings file that held `before`, computed in memory.
+QByteArray SettingsText(TfrmOsc& form, const QByteArray& before, QWidget* window);
 void LoadFormPos(TIniFile& ini, const QString& section, QWidget* window);
 void SaveFormPos(TIniFile& ini, const QString& section, QWidget* window);
 // "100 дБмВ" -> "100 дБм": a text ending in "дБмВ" loses its last character.

@@ -5,6 +5,10 @@
 //
 // Counters: "x_fftw", our time over FFTW's; "rms_err", the rms error of the magnitudes
 // against a double-precision transform, relative to the peak magnitude.
+//
+// BM_Transform sets the transform alone against FFTW's: "x_fftw_r2c", our magnitudes
+// over FFTW's bare r2c execution; "rms_err" and "rms_err_fftw", both sides' errors;
+// "plan_ms", the time to build our plan of that size.
 #include <benchmark/benchmark.h>
 #include <fftw3.h>
 
@@ -12,13 +16,17 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "bench/Median.h"
 #include "dsp/Dbm.h"
+#include "dsp/Fft.h"
+#include "dsp/FftPlan.h"
 #include "wavelib/Engine.h"
 
 namespace {
@@ -205,3 +213,107 @@ void BM_SpectrumPath(benchmark::State& state)
 BENCHMARK(BM_SpectrumPath)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FftwSpectrum)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Spectrum)->Arg(1024)->Arg(65536)->Arg(1 << 20)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The transform alone on both sides: our magnitudes of N real samples against FFTW's
+// r2c plan (FFTW_MEASURE) without any magnitude pass. The two run alternately, each
+// sample a batch long enough for the clock, so load on the machine falls on both.
+struct TTransformPair {
+    int n, m = 0;
+    std::vector<float> input, ours;
+    float* in;
+    fftwf_complex* out;
+    fftwf_plan plan;
+
+    explicit TTransformPair(int size) : n(size), input(Windowed(size)), ours(size_t(size))
+    {
+        while ((1 << m) < n) ++m;
+        in = fftwf_alloc_real(size_t(n));
+        out = fftwf_alloc_complex(size_t(n / 2 + 1));
+        // FFTW_MEASURE takes minutes at the largest sizes: W5_FFTW_WISDOM names a file
+        // that keeps its findings from one run to the next.
+        const char* wisdom = std::getenv("W5_FFTW_WISDOM");
+        if (wisdom) fftwf_import_wisdom_from_filename(wisdom);
+        plan = fftwf_plan_dft_r2c_1d(n, in, out, FFTW_MEASURE);
+        if (wisdom) fftwf_export_wisdom_to_filename(wisdom);
+        std::copy(input.begin(), input.end(), in);
+    }
+    ~TTransformPair()
+    {
+        fftwf_destroy_plan(plan);
+        fftwf_free(in);
+        fftwf_free(out);
+    }
+    void RunOurs() { SpectrumMagnitudes(input.data(), ours.data(), m); }
+    void RunFftw() { fftwf_execute(plan); }
+    std::vector<float> FftwMagnitudes()
+    {
+        RunFftw();
+        std::vector<float> mag(static_cast<size_t>(n));
+        for (int k = 0; k <= n / 2; ++k)
+            mag[size_t(k)] = std::sqrt(out[k][0] * out[k][0] + out[k][1] * out[k][1]);
+        for (int k = 1; k < n / 2; ++k) mag[size_t(n - k)] = mag[size_t(k)];
+        return mag;
+    }
+};
+
+// Medians of interleaved batches: ours / FFTW's.
+double InterleavedRatio(TTransformPair& p, int samples = 21)
+{
+    const auto once = [](auto&& f) {
+        const auto a = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
+    };
+    const int batch = std::max(1, int(50e-6 / std::max(once([&] { p.RunFftw(); }), 1e-9)));
+    std::vector<double> a, b;
+    for (int i = 0; i < samples; ++i) {
+        a.push_back(once([&] { for (int k = 0; k < batch; ++k) p.RunOurs(); }));
+        b.push_back(once([&] { for (int k = 0; k < batch; ++k) p.RunFftw(); }));
+    }
+    std::nth_element(a.begin(), a.begin() + samples / 2, a.end());
+    std::nth_element(b.begin(), b.begin() + samples / 2, b.end());
+    return a[size_t(samples / 2)] / b[size_t(samples / 2)];
+}
+
+// Building our plan of this size from nothing: plans are kept per thread, so a new
+// thread builds its own.
+double PlanMs(int m)
+{
+    double ms = 0;
+    std::thread([&] {
+        const auto a = std::chrono::steady_clock::now();
+        FftPlanFor(m - 1);
+        ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - a).count();
+    }).join();
+    return ms;
+}
+
+void BM_Transform(benchmark::State& state)
+{
+    TTransformPair p(int(state.range(0)));
+    p.RunOurs();
+    for (auto _ : state) {
+        p.RunOurs();
+        benchmark::DoNotOptimize(p.ours.data());
+    }
+    state.counters["x_fftw_r2c"] = InterleavedRatio(p);
+    // The reference takes seconds at the largest size: one per size for all repetitions.
+    static std::map<int, std::vector<double>> refs;
+    std::vector<double>& ref = refs[p.n];
+    if (ref.empty()) ref = ReferenceMagnitudes(p.input);
+    state.counters["rms_err"] = RmsError(p.ours.data(), ref);
+    state.counters["rms_err_fftw"] = RmsError(p.FftwMagnitudes().data(), ref);
+    state.counters["plan_ms"] = PlanMs(p.m);
+}
+
+} // namespace
+
+BENCHMARK(BM_Transform)
+    ->Arg(1024)
+    ->Arg(65536)
+    ->Arg(1 << 20)
+    ->Arg(1 << 22)
+    ->Arg(1 << 24)
+    ->Unit(benchmark::kMicrosecond);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -19,9 +20,10 @@ namespace {
 
 struct TPlanData {
     TFftPlan Plan;
-    std::vector<TFftStage> Stages;
+    std::vector<TFftStage> Stages, ColStages, RowStages;
     std::vector<float> Twiddles;
     std::vector<float> PostCos, PostSin;
+    std::vector<double> Step;
 };
 
 void AddStageTwiddles(std::vector<float>& tw, int n, int radix)
@@ -43,39 +45,86 @@ int RadixOf(int n, int s)
     return n >= 4 ? 4 : 2;
 }
 
-std::unique_ptr<TPlanData> BuildPlan(int log2)
+// The stages of the transforms of n points, s of them interleaved point by point, and
+// where each stage's twiddles start in the table (pointed to once it stops growing).
+void AddStages(std::vector<TFftStage>& stages, std::vector<size_t>& offsets,
+               std::vector<float>& tw, int n, int s)
 {
-    auto d = std::make_unique<TPlanData>();
-    const int size = 1 << log2;
-    std::vector<size_t> offsets;
-    for (int n = size, s = 1; n > 1;) {
+    while (n > 1) {
         const int radix = RadixOf(n, s);
-        d->Stages.push_back({n, s, radix, nullptr});
-        offsets.push_back(d->Twiddles.size());
-        if (radix > 2) AddStageTwiddles(d->Twiddles, n, radix);
+        stages.push_back({n, s, radix, nullptr});
+        offsets.push_back(tw.size());
+        if (radix > 2) AddStageTwiddles(tw, n, radix);
         s *= radix;
         n /= radix;
     }
-    for (size_t k = 0; k < offsets.size(); ++k)
-        if (d->Stages[k].radix > 2) d->Stages[k].w = d->Twiddles.data() + offsets[k];
+}
+
+void PointTwiddles(std::vector<TFftStage>& stages, const std::vector<size_t>& offsets,
+                   const std::vector<float>& tw)
+{
+    for (size_t k = 0; k < stages.size(); ++k)
+        if (stages[k].radix > 2) stages[k].w = tw.data() + offsets[k];
+}
+
+// From this size up the stages stream a record through the cache often enough that
+// two passes in cache pay for their gathers; measured, below it they do not, and at
+// 2^23 points they only draw level.
+constexpr int kSplitFromLog2 = 23;
+
+std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
+{
+    auto d = std::make_unique<TPlanData>();
+    const int size = 1 << log2;
+    std::vector<size_t> at, colAt, rowAt;
+    AddStages(d->Stages, at, d->Twiddles, size, 1);
+    int64_t scratch = 4 * (int64_t{size} + kFftPad);
+    if (split) {
+        const int rows = 1 << (log2 - log2 / 2), cols = 1 << (log2 / 2);
+        AddStages(d->ColStages, colAt, d->Twiddles, rows, kFftColBlock);
+        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock);
+        d->Step.resize(2 * size_t(cols));
+        for (int j = 0; j < cols; ++j) {
+            d->Step[2 * size_t(j)] = std::cos(2 * std::numbers::pi * j / size);
+            d->Step[2 * size_t(j) + 1] = -std::sin(2 * std::numbers::pi * j / size);
+        }
+        scratch += 4 * (int64_t{std::max(rows * kFftColBlock, cols * kFftRowBlock)} + kFftPad);
+        d->Plan.Cols = cols;
+        d->Plan.Rows = rows;
+    }
+    PointTwiddles(d->Stages, at, d->Twiddles);
+    PointTwiddles(d->ColStages, colAt, d->Twiddles);
+    PointTwiddles(d->RowStages, rowAt, d->Twiddles);
     d->PostCos.resize(size / 2 + 1);
     d->PostSin.resize(size / 2 + 1);
     for (int k = 0; k <= size / 2; ++k) {
         d->PostCos[k] = static_cast<float>(std::cos(std::numbers::pi * k / size));
         d->PostSin[k] = static_cast<float>(std::sin(std::numbers::pi * k / size));
     }
-    d->Plan = {log2, size, static_cast<int32_t>(d->Stages.size()), d->Stages.data(),
-               d->PostCos.data(), d->PostSin.data()};
+    TFftPlan& p = d->Plan;
+    p.Log2 = log2;
+    p.Size = size;
+    p.nStages = static_cast<int32_t>(d->Stages.size());
+    p.Stages = d->Stages.data();
+    p.PostCos = d->PostCos.data();
+    p.PostSin = d->PostSin.data();
+    p.nColStages = static_cast<int32_t>(d->ColStages.size());
+    p.nRowStages = static_cast<int32_t>(d->RowStages.size());
+    p.ColStages = d->ColStages.data();
+    p.RowStages = d->RowStages.data();
+    p.Step = d->Step.data();
+    p.Scratch = scratch;
     return d;
 }
 
 // Scratch of the transforms, grown to the largest size used and kept.
 struct TScratch {
-    std::vector<float> a, b, c, d;
-    void Reserve(size_t n)
+    std::vector<float> a;
+    float* Reserve(int64_t n)
     {
-        if (a.size() >= n) return;
-        for (auto* v : {&a, &b, &c, &d}) v->assign(n, 0.0f);
+        if (a.size() < size_t(n) + 16) a.assign(size_t(n) + 16, 0.0f);
+        const auto at = reinterpret_cast<uintptr_t>(a.data());
+        return a.data() + (64 - at % 64) % 64 / sizeof(float);
     }
 };
 
@@ -89,7 +138,16 @@ const TFftPlan& FftPlanFor(int log2)
 {
     thread_local std::array<std::unique_ptr<TPlanData>, kFftMaxLog2 + 1> plans;
     auto& slot = plans[static_cast<size_t>(log2)];
-    if (!slot) slot = BuildPlan(log2);
+    if (!slot) slot = BuildPlan(log2, log2 >= kSplitFromLog2);
+    return slot->Plan;
+}
+
+const TFftPlan& SplitFftPlanFor(int log2)
+{
+    if (log2 < 7 || log2 >= kSplitFromLog2) return FftPlanFor(log2);
+    thread_local std::array<std::unique_ptr<TPlanData>, kSplitFromLog2> plans;
+    auto& slot = plans[static_cast<size_t>(log2)];
+    if (!slot) slot = BuildPlan(log2, true);
     return slot->Plan;
 }
 
@@ -112,11 +170,11 @@ void FFT(int m, float* re, float* im, int sign)
 {
     if (m < 1 || m > kFftMaxLog2 || !re || !im) return;
     const TFftPlan& plan = FftPlanFor(m);
-    scratch.Reserve(static_cast<size_t>(plan.Size));
+    float* s = scratch.Reserve(2 * int64_t{plan.Size} + kFftPad);
     // The transform with the positive exponent is the forward one with the real and
     // imaginary parts exchanged on the way in and out.
     if (sign > 0) std::swap(re, im);
-    BestFftKernels().Forward(plan, re, im, scratch.a.data(), scratch.b.data());
+    BestFftKernels().Forward(plan, re, im, s, s + plan.Size + kFftPad);
 }
 
 void SpectrumMagnitudes(const float* x, float* dst, int m)
@@ -126,7 +184,5 @@ void SpectrumMagnitudes(const float* x, float* dst, int m)
         return;
     }
     const TFftPlan& plan = FftPlanFor(m - 1);
-    scratch.Reserve(static_cast<size_t>(plan.Size));
-    BestFftKernels().RealMagnitudes(plan, x, dst, scratch.a.data(), scratch.b.data(),
-                                    scratch.c.data(), scratch.d.data());
+    BestFftKernels().RealMagnitudes(plan, x, dst, scratch.Reserve(plan.Scratch));
 }

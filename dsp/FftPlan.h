@@ -20,6 +20,13 @@ struct TFftStage {
 // A complex forward transform of Size points, plus the twiddles that turn it into the
 // transform of 2 * Size real points: PostCos / PostSin [k] = cos / sin (pi k / Size),
 // k = 0 .. Size / 2.
+//
+// Sizes whose stages would stream the whole record through the cache many times are
+// also split as Size = Cols * Rows (Cols = 0 when not): the point j1 + Cols j2 is
+// transformed first over j2 (Rows points, ColStages, eight columns at once), turned by
+// exp(-2 pi i j1 k2 / Size), then over j1 (Cols points, RowStages, sixteen at once),
+// so each of the two passes over the record works in cache. Step holds
+// cos, -sin (2 pi j1 / Size) in double for j1 < Cols, the seeds of those turns.
 struct TFftPlan {
     int32_t Log2 = 0;
     int32_t Size = 1;
@@ -27,16 +34,32 @@ struct TFftPlan {
     const TFftStage* Stages = nullptr;
     const float* PostCos = nullptr;
     const float* PostSin = nullptr;
+    int32_t Cols = 0;
+    int32_t Rows = 0;
+    int32_t nColStages = 0;
+    int32_t nRowStages = 0;
+    const TFftStage* ColStages = nullptr;
+    const TFftStage* RowStages = nullptr;
+    const double* Step = nullptr;
+    // Floats of scratch that RealMagnitudes needs, from a 64-byte boundary.
+    int64_t Scratch = 0;
 };
+
+// The floats between scratch arrays: arrays a power of two apart would share the
+// cache's sets, and the streams of one butterfly would evict each other.
+inline constexpr int kFftPad = 48;
+
+// The columns the first pass of a split transform takes at once, and the second.
+inline constexpr int kFftColBlock = 8;
+inline constexpr int kFftRowBlock = 16;
 
 struct TFftKernels {
     const char* Name;
     // Forward transform of (re, im) in place, natural order; (tr, ti) are scratch of Size.
     void (*Forward)(const TFftPlan& plan, float* re, float* im, float* tr, float* ti);
     // The 2 * Size magnitudes of the transform of 2 * Size real samples x, into dst
-    // (which may be x). ar, ai, br, bi are scratch of Size floats each.
-    void (*RealMagnitudes)(const TFftPlan& plan, const float* x, float* dst, float* ar, float* ai,
-                           float* br, float* bi);
+    // (which may be x); scratch holds plan.Scratch floats.
+    void (*RealMagnitudes)(const TFftPlan& plan, const float* x, float* dst, float* scratch);
 };
 
 namespace fft_scalar { extern const TFftKernels Kernels; }
@@ -48,3 +71,7 @@ const TFftKernels& BestFftKernels();
 int AvailableFftKernels(const TFftKernels* out[3]);
 // The tables of the complex transform of 2^log2 points (0 <= log2 <= 29), built on first use.
 const TFftPlan& FftPlanFor(int log2);
+// The same, split in two passes whatever the size from 2^7 up (smaller sizes get the
+// plain plan, Cols = 0), so that the split transform can be checked and measured on
+// sizes that do not need it.
+const TFftPlan& SplitFftPlanFor(int log2);

@@ -23,7 +23,11 @@ void TfrmOsc::btSaveSigClick(QObject*)
 
 void TfrmOsc::btOpenSigClick(QObject*)
 {
-    if (!dlgOD.Execute()) return;
+    if (dlgOD.Execute()) StartLoad();
+}
+
+void TfrmOsc::StartLoad()
+{
     LoadBusy = true;
     Active = true;
     tmRun->SetEnabled(true);

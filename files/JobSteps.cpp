@@ -33,6 +33,7 @@ TFileKind FileKindOf(const QString& path)
     if (is(kSigsExt)) return TFileKind::Set;
     if (is(kPrmsExt)) return TFileKind::Parameters;
     if (is(kPngExt)) return TFileKind::Picture;
+    if (is(kCsvExt)) return TFileKind::Table;
     return TFileKind::Text;
 }
 

@@ -14,9 +14,10 @@ class TfrmOsc;
 class TFileDialog;
 
 inline const QString kPngExt = QStringLiteral(".png");
+inline const QString kCsvExt = QStringLiteral(".csv");
 
 // What a chosen path names, by its extension in any letter case: "a.SIGS" is a set.
-enum class TFileKind { Set, Parameters, Picture, Text };
+enum class TFileKind { Set, Parameters, Picture, Table, Text };
 TFileKind FileKindOf(const QString& path);
 
 // The dialog's chosen path, and the controls locked for the job; their flags as they

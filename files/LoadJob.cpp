@@ -246,7 +246,10 @@ void LoadByKind(TLoadJob& job)
             return;
         }
     }
-    Synchronize([&] { job.f.FileInit(job.path); });
+    Synchronize([&] {
+        job.f.FileInit(job.path);
+        job.f.RememberFile(job.path);
+    });
     LoadSettingsPart(job, *bytes);
     if (job.kind == TFileKind::Parameters) {
         Synchronize([&] { SettleSampleRate(job.f); });

@@ -1,25 +1,92 @@
 #include "files/PlotPicture.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/SafeWrite.h"
 
-QImage PlotPicture(const QImage& plot, const QString& caption, uint32_t background)
+namespace {
+
+constexpr int kGap = 14;    // between the channels of a line
+constexpr int kIndent = 6;  // the texts' left edge
+
+int LegendHeight(const TPictureLegend& legend)
 {
-    QImage picture(plot.width(), plot.height() + kPictureMargin, QImage::Format_ARGB32);
+    const int rows = int(legend.Settings.size()) + (legend.Channels.empty() ? 0 : 1);
+    return rows == 0 ? 0 : 2 * kLegendPad + rows * kLegendRow;
+}
+
+QFont TextFont(int pixels)
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+void DrawHead(QPainter& p, const TPictureLegend& legend, int width, int s)
+{
+    p.setFont(TextFont(kPictureMargin * 2 / 3 * s));
+    const QRect line(kIndent * s, 0, width - 2 * kIndent * s, kPictureMargin * s);
+    p.drawText(line, Qt::AlignVCenter | Qt::AlignRight, legend.Stamp);
+    const int stampW = p.fontMetrics().horizontalAdvance(legend.Stamp) + kGap * s;
+    p.drawText(line.adjusted(0, 0, -stampW, 0), Qt::AlignVCenter | Qt::AlignLeft,
+               p.fontMetrics().elidedText(legend.Caption, Qt::ElideMiddle, line.width() - stampW));
+}
+
+void DrawLegend(QPainter& p, const TPictureLegend& legend, int top, int width, int s)
+{
+    p.setFont(TextFont(13 * s));
+    const QFontMetrics m = p.fontMetrics();
+    int y = top + kLegendPad * s;
+    const int right = width - kIndent * s;
+    for (const QString& line : legend.Settings) {
+        const QRect row(kIndent * s, y, right - kIndent * s, kLegendRow * s);
+        p.drawText(row, Qt::AlignVCenter | Qt::AlignLeft, m.elidedText(line, Qt::ElideRight, row.width()));
+        y += kLegendRow * s;
+    }
+    int x = kIndent * s;
+    for (const TLegendChannel& c : legend.Channels) {
+        const int swatchTop = y + (kLegendRow - kSwatch) / 2 * s;
+        p.fillRect(x, swatchTop, kSwatch * s, kSwatch * s, QColor::fromRgba(c.Color));
+        x += (kSwatch + 4) * s;
+        const int w = std::min(m.horizontalAdvance(c.Text), std::max(0, right - x));
+        p.drawText(QRect(x, y, w, kLegendRow * s), Qt::AlignVCenter | Qt::AlignLeft,
+                   m.elidedText(c.Text, Qt::ElideRight, w));
+        x += w + kGap * s;
+    }
+}
+
+} // namespace
+
+QImage PlotPicture(const QImage& plot, const TPictureLegend& legend, uint32_t background, int scale)
+{
+    const int s = std::max(scale, 1);
+    const QImage body = plot.convertToFormat(QImage::Format_ARGB32);
+    const int width = body.width() * s;
+    const int plotTop = kPictureMargin * s;
+    const int legendTop = plotTop + body.height() * s;
+    QImage picture(width, legendTop + LegendHeight(legend) * s, QImage::Format_ARGB32);
+    if (picture.isNull()) return picture;
     picture.fill(QColor::fromRgba(background));
     QPainter p(&picture);
     p.setPen(Qt::white);
-    QFont font = p.font();
-    font.setPixelSize(kPictureMargin * 2 / 3);
-    p.setFont(font);
-    p.drawText(QRect(4, 0, picture.width() - 8, kPictureMargin), Qt::AlignVCenter | Qt::AlignLeft,
-               caption);
+    DrawHead(p, legend, width, s);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(0, kPictureMargin, plot.convertToFormat(QImage::Format_ARGB32));
+    // Whole pixels: the traces' edges stay as sharp as on the screen.
+    p.drawImage(0, plotTop, s == 1 ? body : body.scaled(body.size() * s, Qt::IgnoreAspectRatio,
+                                                        Qt::FastTransformation));
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    DrawLegend(p, legend, legendTop, width, s);
     return picture;
+}
+
+int PictureScale(const QString& fileName)
+{
+    return QFileInfo(fileName).completeBaseName().endsWith(QStringLiteral("@2x")) ? 2 : 1;
 }
 
 // Encoded in memory first: the encoder's own error path, taken when a write into the file

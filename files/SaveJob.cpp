@@ -1,5 +1,5 @@
 // The save job: settings into a parameter file or a set's main file, the channel
-// records into signal files or text signals, or the plot into a picture.
+// records into signal files, text signals or a table, or the plot into a picture.
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QStringList>
@@ -8,6 +8,7 @@
 
 #include "app/MainWindow.h"
 #include "app/Settings.h"
+#include "files/CsvTable.h"
 #include "files/JobSteps.h"
 #include "files/PlotPicture.h"
 #include "files/SetFiles.h"
@@ -154,6 +155,28 @@ void SaveTextFiles(TSaveJob& job)
     }
 }
 
+// One table of every enabled channel, in the records that a text signal would hold.
+void SaveCsvTable(TSaveJob& job)
+{
+    TfrmOsc& f = job.f;
+    std::vector<TCsvChannel> channels;
+    Synchronize([&] {
+        for (int i = 0; i < f.nKan; ++i)
+            if (f.KanOn[i]) channels.push_back({i, f.SpecMode != 0 ? f.SigF[i] : f.SigT[i]});
+    });
+    if (channels.empty()) return;  // as with text signals: no channel, no file
+    SetCaption(f, QStringLiteral("Таблица. Запись в файл..."));
+    ResetProgress(f, 100, true);
+    QElapsedTimer shown;
+    shown.start();
+    auto progress = [&](int percent) {
+        if (shown.elapsed() < kRepaintMs && percent != 100) return;
+        SetProgress(f, percent);
+        shown.restart();
+    };
+    if (!WriteCsvTable(job.path, channels, progress)) job.unwritten << job.path;
+}
+
 void SavePicture(TSaveJob& job)
 {
     TfrmOsc& f = job.f;
@@ -161,14 +184,15 @@ void SavePicture(TSaveJob& job)
     ResetProgress(f, 2, true);
     ProgressStep(f);
     QImage plot;
-    QString caption;
+    TPictureLegend legend;
     uint32_t background = 0;
     Synchronize([&] {
         plot = f.Im->Bitmap().copy();
-        caption = f.windowTitle();
+        legend = LegendOf(f);
         if (f.WaveData) background = f.WaveData->BackColor;
     });
-    if (!SavePlotPicture(job.path, PlotPicture(plot, caption, background))) job.unwritten << job.path;
+    const QImage picture = PlotPicture(plot, legend, background, PictureScale(job.path));
+    if (!SavePlotPicture(job.path, picture)) job.unwritten << job.path;
     ProgressStep(f);
 }
 
@@ -178,6 +202,7 @@ void SaveByKind(TSaveJob& job)
     case TFileKind::Parameters: SaveParameterFile(job); break;
     case TFileKind::Set: SaveSignalSet(job); break;
     case TFileKind::Picture: SavePicture(job); break;
+    case TFileKind::Table: SaveCsvTable(job); break;
     case TFileKind::Text: SaveTextFiles(job); break;
     }
 }
@@ -197,6 +222,8 @@ void RunSaveJob(TfrmOsc& f)
         // the window comes back to its idle state whatever failed
     }
     RestoreChannels(job);
+    const bool listed = job.kind == TFileKind::Set || job.kind == TFileKind::Parameters;
+    if (listed && job.unwritten.isEmpty()) Synchronize([&] { f.RememberFile(job.path); });
     EndJob(f, false, found ? &*found : nullptr);
     ReportUnwritten(job);
 }

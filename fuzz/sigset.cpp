@@ -3,7 +3,6 @@
 // window built offscreen once per process. A refused text changes nothing; an applied
 // one leaves the window in a state it can work in.
 #include <QCheckBox>
-#include <QFile>
 #include <QLineEdit>
 
 #include "app/MainWindow.h"
@@ -36,15 +35,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::Window& w = fuzz::TheWindow();
+    TfrmOsc& form = *fuzz::TheWindow().form;
     const QByteArray bytes = fuzz::Bytes(data, size);
-    const QString probe = w.Path("probe.prms");
-    const QByteArray before = fuzz::SavedSettings(*w.form, probe);
+    // What the window holds: nothing but an applied text changes it between inputs.
+    static QByteArray held = fuzz::SavedSettings(form);
     if (!IsSettingsText(bytes)) {
-        fuzz::Check(fuzz::SavedSettings(*w.form, probe) == before, "a refused file changes nothing");
+        fuzz::Check(fuzz::SavedSettings(form) == held, "a refused file changes nothing");
         return 0;
     }
-    LoadSettingsFrom(*w.form, bytes, nullptr, false);
-    CheckWorkable(*w.form);
+    LoadSettingsFrom(form, bytes, nullptr, false);
+    CheckWorkable(form);
+    held = fuzz::SavedSettings(form);
     return 0;
 }

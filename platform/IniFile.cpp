@@ -46,40 +46,42 @@ struct Parsed {
     QString value; // trimmed value of a key line
 };
 
-Parsed ParseText(const QString& text)
+// Read through views, so that a name or a value is copied once, and the value only
+// when asked for: a name being compared needs none.
+Parsed ParseText(QStringView text, bool withValue = true)
 {
     Parsed p;
-    const QString t = text.trimmed();
-    const qsizetype close = t.lastIndexOf(']');
-    const qsizetype eq = text.indexOf('=');
-    if (t.startsWith('[') && close > 0) {
+    const QStringView t = text.trimmed();
+    const qsizetype close = t.lastIndexOf(u']');
+    const qsizetype eq = text.indexOf(u'=');
+    if (t.startsWith(u'[') && close > 0) {
         p.kind = LineKind::Section;
-        p.name = t.mid(1, close - 1).trimmed();
-    } else if (!t.startsWith(';') && eq >= 0) {
+        p.name = t.sliced(1, close - 1).trimmed().toString();
+    } else if (!t.startsWith(u';') && eq >= 0) {
         p.kind = LineKind::Key;
-        p.name = text.left(eq).trimmed();
-        p.value = text.mid(eq + 1).trimmed();
+        p.name = text.first(eq).trimmed().toString();
+        if (withValue) p.value = text.sliced(eq + 1).trimmed().toString();
     }
     return p;
 }
 
 uint32_t HashOf(const QString& folded) { return uint32_t(qHash(folded)); }
 
-QByteArray EolBytes(Eol e)
+QByteArrayView EolBytes(Eol e)
 {
-    return e == Eol::CrLf ? QByteArray("\r\n") : e == Eol::Lf ? QByteArray("\n") : QByteArray();
+    return e == Eol::CrLf ? QByteArrayView("\r\n") : e == Eol::Lf ? QByteArrayView("\n") : QByteArrayView();
 }
 
 Line MakeEntry(uint32_t begin, uint32_t size, Eol eol, const QString& text, bool edited)
 {
-    const Parsed p = ParseText(text);
+    Parsed p = ParseText(text, false);
     Line l;
     l.begin = begin;
     l.size = size;
     l.kind = p.kind;
     l.eol = eol;
     l.edited = edited;
-    if (p.kind != LineKind::Other) l.hash = HashOf(p.name.toCaseFolded());
+    if (p.kind != LineKind::Other) l.hash = HashOf(std::move(p.name).toCaseFolded());
     return l;
 }
 
@@ -248,7 +250,12 @@ struct TIniFile::Impl {
         return QByteArrayView(l.edited ? edits : raw).sliced(l.begin, l.size);
     }
 
-    QString Text(const Line& l) const { return cp1251::ToUnicode(Bytes(l).toByteArray()); }
+    // Decoded straight from the held bytes, without a copy of them.
+    QString Text(const Line& l) const
+    {
+        const QByteArrayView b = Bytes(l);
+        return cp1251::ToUnicode(QByteArray::fromRawData(b.data(), b.size()));
+    }
     Parsed Read(const Line& l) const { return ParseText(Text(l)); }
 
     // The last line of an entry: a run of other lines ends with it.
@@ -274,8 +281,8 @@ struct TIniFile::Impl {
         for (const Line& l : lines) total += l.size + 2;
         out.reserve(total);
         for (const Line& l : lines) {
-            out += Bytes(l);
-            out += EolBytes(l.eol);
+            out.append(Bytes(l));
+            out.append(EolBytes(l.eol));
         }
         return out;
     }
@@ -318,7 +325,7 @@ struct TIniFile::Impl {
 
     bool Named(const Line& l, LineKind kind, const QString& folded, uint32_t hash) const
     {
-        return l.kind == kind && l.hash == hash && Read(l).name.toCaseFolded() == folded;
+        return l.kind == kind && l.hash == hash && ParseText(Text(l), false).name.toCaseFolded() == folded;
     }
 
     int FindSection(const QString& folded) const

@@ -1,6 +1,9 @@
 #include "transducers/AfcDatabase.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
+#include <tuple>
 #include <cmath>
 
 #include "app/ProgramDir.h"
@@ -9,7 +12,7 @@
 
 namespace afc {
 
-QString FilePath() { return ExeDir + kFileName; }
+QString FilePath() { return ConfigDir + kFileName; }
 
 QString Key(const QString& type, const QString& serial) { return type + '_' + serial; }
 
@@ -35,13 +38,15 @@ Listing ListTransducers(const TIniFile& ini, bool identities)
 
 Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit)
 {
-    // "db", then f1, a1, f2, a2, ... up to one point past the bound
+    // "db", then f1, a1, f2, a2, ... up to one point past the bound. A section holds no
+    // more points than half its keys, and every key asked for costs, so no more are asked.
+    const int asked = std::min(kMaxPoints + 1, int(ini.ReadSection(key).size()) / 2);
     QStringList keys{"db"};
-    for (int n = 1; n <= kMaxPoints + 1; ++n) keys << QString("f%1").arg(n) << QString("a%1").arg(n);
+    for (int n = 1; n <= asked; ++n) keys << QString("f%1").arg(n) << QString("a%1").arg(n);
     const TIniFile::Values v = ini.ReadValues(key, keys);
     Response r;
     r.Unit = v[0] ? StrToIntDef(*v[0], defaultUnit) : defaultUnit;
-    for (size_t n = 0; n < size_t(kMaxPoints + 1); ++n) {
+    for (size_t n = 0; n < size_t(asked); ++n) {
         const auto& f = v[1 + 2 * n];
         const auto& a = v[2 + 2 * n];
         if (!f || !a) break;
@@ -54,22 +59,65 @@ Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit)
     return r;
 }
 
-void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response)
+namespace {
+
+const QStringList kOwnKeys{"Type", "SN", "Date", "Comment", "db"};
+
+// The number n of a point key "f" n or "a" n; 0 for any other key.
+int PointNumber(const QString& key)
 {
-    const QString key = Key(id.Type, id.SN);
-    ini.BeginBatch();  // one rewrite of the file, byte-identical to the single writes
-    ini.WriteString(key, "Type", id.Type);
-    ini.WriteString(key, "SN", id.SN);
-    ini.WriteString(key, "Date", id.Date);
-    ini.WriteString(key, "Comment", id.Comment);
-    if (response) {
-        ini.WriteInteger(key, "db", response->Unit);
-        for (size_t i = 0; i < response->Points.size(); ++i) {
-            ini.WriteString(key, QString("f%1").arg(i + 1), response->Points[i].F);
-            ini.WriteString(key, QString("a%1").arg(i + 1), response->Points[i].A);
-        }
+    if (key.size() < 2 || !QString("fa").contains(key[0], Qt::CaseInsensitive)) return 0;
+    bool ok = false;
+    const int n = key.mid(1).toInt(&ok);
+    return ok && n > 0 && key.mid(1) == QString::number(n) ? n : 0;
+}
+
+} // namespace
+
+StoredRest ReadStoredRest(const TIniFile& ini, const QString& key)
+{
+    const QStringList names = ini.ReadSection(key);
+    const TIniFile::Values values = ini.ReadValues(key, names);
+    QHash<QString, QString> byName;
+    for (int i = 0; i < names.size(); ++i) byName.insert(names[i].toCaseFolded(), values[size_t(i)].value_or(QString()));
+    int run = 0;  // the points a reader takes: up to the first incomplete pair
+    while (byName.contains(QString("f%1").arg(run + 1)) && byName.contains(QString("a%1").arg(run + 1))) ++run;
+    StoredRest rest;
+    for (int n = kMaxPoints + 1; n <= run; ++n)
+        rest.Points.push_back({byName.value(QString("f%1").arg(n)), byName.value(QString("a%1").arg(n))});
+    for (int i = 0; i < names.size(); ++i) {
+        const QString& name = names[i];
+        const int n = PointNumber(name);
+        const bool own = n > 0 ? n <= run : kOwnKeys.contains(name, Qt::CaseInsensitive);
+        // a key line with no name, or one that starts like a section, cannot be written
+        const bool writable = !name.isEmpty() && !name.startsWith('[');
+        if (!own && writable) rest.Keys.emplace_back(name, values[size_t(i)].value_or(QString()));
     }
-    ini.EndBatch();
+    return rest;
+}
+
+void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response, const StoredRest& rest)
+{
+    std::vector<std::pair<QString, QString>> entries{
+        {"Type", id.Type}, {"SN", id.SN}, {"Date", id.Date}, {"Comment", id.Comment}};
+    if (response) {
+        entries.emplace_back("db", QString::number(response->Unit));
+        std::vector<PointText> points = response->Points;
+        points.insert(points.end(), rest.Points.begin(), rest.Points.end());
+        for (size_t i = 0; i < points.size(); ++i) {
+            entries.emplace_back(QString("f%1").arg(i + 1), points[i].F);
+            entries.emplace_back(QString("a%1").arg(i + 1), points[i].A);
+        }
+        for (const auto& [name, value] : rest.Keys)
+            if (PointNumber(name) == 0 || size_t(PointNumber(name)) > points.size()) entries.emplace_back(name, value);
+    }
+    size_t next = 0;
+    // one rewrite of the file, byte-identical to a write per key
+    ini.WriteStrings(Key(id.Type, id.SN), [&](QString& name, QString& value) {
+        if (next == entries.size()) return false;
+        std::tie(name, value) = entries[next++];
+        return true;
+    });
 }
 
 QString ReadAssignment(const TIniFile& ini, int channel)

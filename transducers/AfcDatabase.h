@@ -24,7 +24,8 @@ inline const QString kNone = QStringLiteral("Нет");
 inline constexpr int kChannels = 4;
 // A response longer than this is no measured response, and no laboratory keeps more
 // transducers than this: the readers stop there, so that a large or damaged file cannot
-// keep them busy for minutes.
+// keep them busy for minutes. What lies past the bounds stays in the file: a save
+// carries it over (StoredRest).
 inline constexpr int kMaxPoints = 4096;
 inline constexpr int kMaxTransducers = 1000;
 
@@ -58,8 +59,19 @@ Listing ListTransducers(const TIniFile& ini, bool identities);
 // "db" (or `defaultUnit`), then points 1, 2, ... while both "f" n and "a" n exist, at
 // most kMaxPoints of them.
 Response ReadResponse(const TIniFile& ini, const QString& key, int defaultUnit);
-// Writes the identity into the section of its key, and the response when given.
-void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response);
+// What a transducer's section holds besides what the editor shows: the points past
+// kMaxPoints, and every key that is neither identity, unit nor a point of the run
+// (an unknown key, or a point after a gap), with its name as stored.
+struct StoredRest {
+    std::vector<PointText> Points;
+    std::vector<std::pair<QString, QString>> Keys;
+};
+StoredRest ReadStoredRest(const TIniFile& ini, const QString& key);
+// Writes the identity into the section of its key, and the response when given, with
+// `rest` after it: its points numbered on from the response's, then its keys, except
+// those that the points now written supersede.
+void WriteTransducer(TIniFile& ini, const Identity& id, const Response* response,
+                     const StoredRest& rest = {});
 // "INIT" key "1" .. "4"; a missing key reads as "Нет".
 QString ReadAssignment(const TIniFile& ini, int channel);
 void WriteAssignment(TIniFile& ini, int channel, const QString& key);

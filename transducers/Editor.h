@@ -109,13 +109,21 @@ private:
     afc::Identity RowIdentity(int row) const;
     QString RowKey(int row) const;
     QString OldKey() const { return afc::Key(snapshot_.Type, snapshot_.SN); }
+    void ForgetRow()
+    {
+        snapshot_ = {};
+        storedKey_.clear();
+    }
     void LoadList(bool reload);
     void Reload() { LoadList(true); }
     bool LeaveRow();
     QString ChangeHeading() const;
     bool PreSaveChecks(int row);
+    bool MayReplaceUnlisted(int row);
     void SaveRow(int row);
     void SaveAll();
+    // "ОШИБКА ЗАПИСИ" once the database could not be written, the first time it happens.
+    void ReportWriteFailure();
     void RenameButtons(const QString& from, const QString& to);
     void FinishRowSelection();
     void LoadSelectedRow();
@@ -133,11 +141,15 @@ private:
     TfrmOsc* owner_;
     std::unique_ptr<TIniFile> ini_;
     afc::Identity snapshot_;
+    // the section the selected row was read from (empty for a row not in the file): a
+    // save carries over what of it the editor does not show
+    QString storedKey_;
     bool dataChanged_ = false, respChanged_ = false, assignChanged_ = false;
     bool editDone_ = false;
     // the user edited or created the selected row / point: only then are they checked
     bool rowTouched_ = false, pointTouched_ = false;
     bool wrote_ = false;  // the file changed since the window was shown
+    bool writeReported_ = false;
     bool shownOnce_ = false;
     int own_ = 0;
     int ppRow_ = -1, ppCol_ = 0;      // remembered selection of the transducer grid

@@ -48,7 +48,8 @@ void TfrmACH::LoadList(bool reload)
     }
     if (listing.Cut && !reload)
         dialogs::ShowConfirmation(kAttention + QString("В файле %1 больше %2 первичных преобразователей.\n"
-                                                       "Показаны первые %2.")
+                                                       "Показаны первые %2, остальные остаются в файле\n"
+                                                       "без изменений.")
                                                    .arg(afc::kFileName)
                                                    .arg(afc::kMaxTransducers));
     ppRow_ = -1;
@@ -58,7 +59,7 @@ void TfrmACH::LoadList(bool reload)
         Select(sgPP, std::max(ppCol_, 0), row);
         FinishRowSelection();
     } else {
-        snapshot_ = {};
+        ForgetRow();
         ClearResponse();
     }
     dataChanged_ = respChanged_ = false;
@@ -77,7 +78,7 @@ void TfrmACH::sgPPSelChanged()
 {
     if (own_) return;
     if (sgPP->RowCount() == 0) {
-        snapshot_ = {};
+        ForgetRow();
         return;
     }
     const int row = sgPP->Row();
@@ -147,12 +148,15 @@ void TfrmACH::LoadSelectedRow()
     snapshot_ = RowIdentity(ppRow_);
     ClearResponse();
     const QString key = OldKey();
-    if (ini_->SectionExists(key)) {
+    storedKey_ = ini_->SectionExists(key) ? key : QString();
+    if (!storedKey_.isEmpty()) {
         const afc::Response r = afc::ReadResponse(*ini_, key, afc::kNoUnit);
         if (r.Cut && !reportedCut_.contains(key)) {
             reportedCut_.insert(key);
             dialogs::ShowConfirmation(kAttention + "АЧХ первичного преобразователя\n" + key +
-                                      QString("\n\nсодержит больше %1 точек.\nПоказаны первые %1.")
+                                      QString("\n\nсодержит больше %1 точек.\nПоказаны первые %1. Остальные остаются в файле\n"
+                                                  "без изменений и при сохранении записываются\n"
+                                                  "вслед за показанными.")
                                           .arg(afc::kMaxPoints));
         }
         SetUnit(r.Unit);
@@ -182,6 +186,7 @@ bool TfrmACH::PreSaveChecks(int row)
             !dialogs::Ask(kAttention + "Первичный преобразователь\n" + key +
                           "\n\nуже существует.\nЗаменить?"))
             return false;
+    if (!MayReplaceUnlisted(row)) return false;
     if (cbACH->ItemIndex() < 0 &&
         !dialogs::Ask(kAttention + "Для АЧХ первичного преобразователя\n" + key +
                       "\n\nне задана единица измерения уровня.\nПродолжить?"))
@@ -189,27 +194,62 @@ bool TfrmACH::PreSaveChecks(int row)
     return true;
 }
 
+// A key that no row shows may still name a stored transducer, one past those listed:
+// replacing it is asked about, as replacing a listed one is.
+bool TfrmACH::MayReplaceUnlisted(int row)
+{
+    const afc::Identity id = RowIdentity(row);
+    if (id.Type.isEmpty() && id.SN.isEmpty()) return true;  // such a row is not written
+    const QString key = afc::Key(id.Type, id.SN);
+    if (key.compare(storedKey_, Qt::CaseInsensitive) == 0 || !ini_->SectionExists(key)) return true;
+    for (int other = 0; other < sgPP->RowCount(); ++other)
+        if (other != row && RowKey(other).compare(key, Qt::CaseInsensitive) == 0) return true;
+    return dialogs::Ask(kAttention + "Первичный преобразователь\n" + key + "\n\nуже есть в файле " +
+                        afc::kFileName + ", но не показан в списке.\nЗаменить?");
+}
+
+// One write of the file: erasing the old sections and writing the new one reach the
+// disk together, so a failed write never leaves the transducer erased.
 void TfrmACH::SaveRow(int row)
 {
     wrote_ = true;
+    // read before the section goes: what the editor does not show is carried over
+    const afc::StoredRest rest = storedKey_.isEmpty() ? afc::StoredRest{} : afc::ReadStoredRest(*ini_, storedKey_);
     const QString oldKey = OldKey();
-    ini_->EraseSection(oldKey);
     const afc::Identity id = RowIdentity(row);
     const QString key = afc::Key(id.Type, id.SN);
+    const bool keep = row >= 0 && row < sgPP->RowCount() && !(id.Type.isEmpty() && id.SN.isEmpty());
+    ini_->BeginBatch();
+    ini_->EraseSection(oldKey);
     ini_->EraseSection(key);
-    if (row < 0 || row >= sgPP->RowCount() || (id.Type.isEmpty() && id.SN.isEmpty())) return;
-    const afc::Response response = GridResponse();
-    afc::WriteTransducer(*ini_, id, &response);
-    RenameButtons(oldKey, key);
+    if (keep) {
+        const afc::Response response = GridResponse();
+        afc::WriteTransducer(*ini_, id, &response, rest);
+    }
+    ini_->EndBatch();
+    if (keep) RenameButtons(oldKey, key);
+    ReportWriteFailure();
 }
 
+// The rows not selected hold no edits; the selected row's old section goes in SaveRow,
+// after what it does not show has been read from it.
 void TfrmACH::SaveAll()
 {
-    ini_->EraseSection(OldKey());
+    ini_->BeginBatch();  // one rewrite of the file, not one per row
     const int selected = ppRow_;
     for (int row = 0; row < sgPP->RowCount(); ++row)
         if (row != selected) afc::WriteTransducer(*ini_, RowIdentity(row), nullptr);
     SaveRow(selected);
+    ini_->EndBatch();
+    ReportWriteFailure();
+}
+
+void TfrmACH::ReportWriteFailure()
+{
+    if (!ini_ || !ini_->WriteFailed() || writeReported_) return;
+    writeReported_ = true;
+    dialogs::ShowError(QStringLiteral("Не удалось записать файл:\n") + ini_->FileName(),
+                       QStringLiteral("ОШИБКА ЗАПИСИ"));
 }
 
 void TfrmACH::RenameButtons(const QString& from, const QString& to)
@@ -222,6 +262,7 @@ void TfrmACH::RenameButtons(const QString& from, const QString& to)
 
 void TfrmACH::bt_ppPlusClick()
 {
+    if (!MayReplaceUnlisted(ppRow_)) return;
     for (QWidget* w : std::initializer_list<QWidget*>{sgPP, bt_ppMin, bt_ppEdit}) w->setEnabled(true);
     SaveRow(ppRow_);
     ClearMarks();  // what they described is in the file now
@@ -237,6 +278,7 @@ void TfrmACH::bt_ppPlusClick()
 
 void TfrmACH::bt_ppEditClick()
 {
+    if (!MayReplaceUnlisted(ppRow_)) return;
     for (QWidget* w : std::initializer_list<QWidget*>{sgPP, bt_ppMin, bt_ppEdit}) w->setEnabled(true);
     SaveRow(ppRow_);
     ClearMarks();
@@ -258,20 +300,19 @@ void TfrmACH::bt_ppMinClick()
                       "\n\nбудет удален!!!"))
         return;
     dataChanged_ = respChanged_ = false;
-    const QString key = RowKey(row);
-    // a renamed row is stored under the key it was selected with
+    // a renamed row is stored under the key it was selected with; its present key may
+    // name another transducer, which stays
     wrote_ = true;
-    for (const QString& stored : {key, OldKey()}) {
-        ini_->EraseSection(stored);
-        RenameButtons(stored, afc::kNone);
-    }
+    ini_->EraseSection(OldKey());
+    ReportWriteFailure();
+    for (const QString& shown : {RowKey(row), OldKey()}) RenameButtons(shown, afc::kNone);
     {
         Own own(*this);
         sgPP->removeRow(row);
     }
     ppRow_ = -1;
     if (sgPP->RowCount() == 0) {
-        snapshot_ = {};
+        ForgetRow();
         for (QWidget* w : std::initializer_list<QWidget*>{bt_ppMin, bt_ppEdit, sgPP, bt_achPlus})
             w->setEnabled(false);
         ClearResponse();
@@ -293,8 +334,10 @@ bool TfrmACH::FormClose()
     }
     if (rowTouched_ && ppRow_ >= 0 && ppRow_ < sgPP->RowCount() && !CheckRow(ppRow_)) return false;
     if (AnyMark() && dialogs::Ask(kAttention + "Были внесены изменения.\nСохранить?")) {
+        if (!MayReplaceUnlisted(ppRow_)) return false;
         SaveAll();
         for (int k = 0; k < afc::kChannels; ++k) afc::WriteAssignment(*ini_, k + 1, btACH[k]->text());
+        ReportWriteFailure();
         ClearMarks();
     }
     ini_.reset();
@@ -312,8 +355,10 @@ bool TfrmACH::CloseForExit()
         case dialogs::SaveChoice::Discard: break;
         case dialogs::SaveChoice::Save:
             if (rowTouched_ && ppRow_ >= 0 && ppRow_ < sgPP->RowCount() && !CheckRow(ppRow_)) return false;
+            if (!MayReplaceUnlisted(ppRow_)) return false;
             SaveAll();
             for (int k = 0; k < afc::kChannels; ++k) afc::WriteAssignment(*ini_, k + 1, btACH[k]->text());
+            ReportWriteFailure();
             break;
         }
     }

@@ -1,8 +1,7 @@
 // The main window of the targets that need one: built offscreen once per process in a
-// program folder of its own, and the settings it saves read back as bytes.
+// program folder of its own, and the settings it saves as bytes.
 #pragma once
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include "app/MainWindow.h"
@@ -15,7 +14,6 @@ namespace fuzz {
 struct Window {
     QTemporaryDir dir;
     TfrmOsc* form = nullptr;
-    QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 };
 
 inline Window& TheWindow()
@@ -32,13 +30,9 @@ inline Window& TheWindow()
     return *w;
 }
 
-// What the window saves into `path` now.
-inline QByteArray SavedSettings(TfrmOsc& form, const QString& path)
-{
-    QFile::remove(path);
-    SaveSettings(form, path, &form);
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+// What the window would save now into a new settings file. Computed in memory, as the
+// program's own save computes it, because a file written whole is flushed to disk and
+// that flush would take most of each run.
+inline QByteArray SavedSettings(TfrmOsc& form) { return SettingsText(form, QByteArray(), &form); }
 
 } // namespace fuzz

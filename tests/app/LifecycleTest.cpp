@@ -8,9 +8,12 @@
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
 #include <QTabWidget>
+#include <QTest>
 
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
@@ -108,10 +111,14 @@ TEST(Lifecycle, SweepTimeGivesTheSamplingRate)
 
 namespace {
 
-// Client size for a plot image of w x h.
+// Client size for a plot image of w x h: a column taller than the window takes its
+// scroll bar's width beside it.
 QSize ClientFor(const TfrmOsc& f, int w, int h)
 {
-    return {w + 2 + f.pcDSP->width() + 12, h + 2 + f.SB->height() + 2 + 14};
+    const int clientH = h + 2 + f.SB->height() + 2 + 14;
+    const int bar = clientH < f.scRight->widget()->height()
+                        ? f.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    return {w + 2 + f.pcDSP->width() + bar + 12, clientH};
 }
 
 struct Resize {
@@ -146,8 +153,7 @@ TEST(Lifecycle, ResizeKeepsTheTimeSpanAndTheRelativeZeroRow)
         EXPECT_EQ(s.Rect.Right, c.To.width());
         EXPECT_EQ(w->LineTrigA->width(), s.Rect.Right - s.Rect.Left);
         EXPECT_EQ(w->SB->width(), w->Panel1->width());
-        EXPECT_EQ(w->pcDSP->x(), w->Panel1->width() + 12);
-        EXPECT_EQ(w->pcMain->x(), w->pcDSP->x());
+        EXPECT_EQ(w->scRight->x(), w->Panel1->width() + 12);
         EXPECT_EQ(w->Im->Bitmap().size(), c.To);
     }
 }
@@ -179,26 +185,93 @@ TEST(Lifecycle, FirstResizeLeavesTheScalesAndZeroSizeChangesNothing)
     }
 }
 
+namespace {
+
+// Groups and pages are reached through the controls they hold.
+bool HasVisibleChild(const TfrmOsc& f, const QWidget& w)
+{
+    const auto children = w.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    return std::any_of(children.begin(), children.end(), [&f](QWidget* c) { return c->isVisibleTo(&f); });
+}
+
+// Scrolls the whole of `c` into the view, its left and top edges first when it is
+// larger than the view.
+void ScrollTo(QScrollArea& area, const QWidget& c)
+{
+    const QRect r(c.mapTo(area.widget(), QPoint()), c.size());
+    const auto fit = [](QScrollBar* bar, int first, int size, int view) {
+        if (first + size > bar->value() + view) bar->setValue(first + size - view);
+        if (first < bar->value()) bar->setValue(first);
+    };
+    fit(area.horizontalScrollBar(), r.x(), r.width(), area.viewport()->width());
+    fit(area.verticalScrollBar(), r.y(), r.height(), area.viewport()->height());
+}
+
+// The column's visible controls that cannot be scrolled wholly into sight (or, for one
+// larger than the column's view, to fill it), on every tab.
+QStringList OutOfReach(TfrmOsc& f)
+{
+    QStringList outside;
+    for (int tab = 0; tab < f.pcMain->count(); ++tab) {
+        f.pcMain->setCurrentIndex(tab);
+        for (QWidget* c : f.scRight->widget()->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(&f) || HasVisibleChild(f, *c)) continue;
+            ScrollTo(*f.scRight, *c);
+            const QRect r(c->mapTo(&f, QPoint()), c->size());
+            const QWidget* view = f.scRight->viewport();
+            const QRect seen = r & QRect(view->mapTo(&f, QPoint()), view->size()) & f.rect();
+            if (seen.width() < std::min(r.width(), view->width()) ||
+                seen.height() < std::min(r.height(), view->height()))
+                outside << c->objectName() + "/" + c->metaObject()->className();
+        }
+    }
+    f.pcMain->setCurrentIndex(0);
+    return outside;
+}
+
+} // namespace
+
+// A window manager may ignore the window's minimum size (a tiling one always does): the
+// column then scrolls, and the plot takes what is left.
 TEST(Lifecycle, SmallWindowKeepsEveryControlOfTheRightColumnReachable)
 {
-    WindowFixture w;
+    WindowFixture w(WithDemoData);
+    w->setMinimumSize(0, 0);
     for (const QSize asked : {QSize(600, 400), QSize(300, 200), QSize(1000, 700)}) {
         SCOPED_TRACE(asked.width());
         w->resize(asked);
-        EXPECT_GE(w->width(), std::min(asked.width(), w->minimumWidth()));
-        EXPECT_GE(w->height(), w->minimumHeight());
-        QStringList outside;
-        for (QWidget* group : {static_cast<QWidget*>(w->pcDSP), static_cast<QWidget*>(w->pcMain)}) {
-            for (QWidget* c : group->findChildren<QWidget*>()) {
-                if (!c->isVisibleTo(&w.Form())) continue;
-                const QRect r(c->mapTo(&w.Form(), QPoint()), c->size());
-                if (!w->rect().contains(r)) outside << c->objectName() + "/" + c->metaObject()->className();
-            }
-        }
+        QCoreApplication::processEvents();  // the scroll bars settle after the resize
+        ASSERT_EQ(w->size(), asked);
+        const QStringList outside = OutOfReach(w.Form());
         EXPECT_TRUE(outside.isEmpty()) << outside.join(", ").toStdString();
-        EXPECT_TRUE(w->btConn->isVisibleTo(&w.Form()));
-        // The plot takes what is left.
-        EXPECT_EQ(w->Im->width(), w->width() - w->pcDSP->width() - 12 - 2);
-        EXPECT_GT(w->Im->width(), 200);
+        EXPECT_EQ(w->scRight->geometry().right(), w->width() - 1);
+        EXPECT_EQ(w->Im->width(), w->width() - w->scRight->width() - 12 - 2);
+        EXPECT_EQ(w->scRight->verticalScrollBar()->isVisible(), asked.height() < w->scRight->widget()->height());
     }
+    // At 1000 x 700 the column stands whole, with the plot beside it.
+    EXPECT_EQ(w->scRight->width(), w->pcDSP->width());
+    EXPECT_FALSE(w->scRight->horizontalScrollBar()->isVisible());
+
+    // At 600 x 400 the plot keeps its least width, and «Старт», below the window's
+    // bottom at first, is scrolled to and pressed.
+    w->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_GE(w->Im->width(), 240);
+    EXPECT_FALSE(w->scRight->horizontalScrollBar()->isVisible());
+    w->scRight->verticalScrollBar()->setValue(0);
+    ASSERT_GT(w->btConn->mapTo(&w.Form(), QPoint()).y(), w->height());
+    ScrollTo(*w->scRight, *w->btConn);
+    const QPoint centre = w->btConn->mapTo(&w.Form(), w->btConn->rect().center());
+    ASSERT_TRUE(w->rect().contains(centre));
+    QWidget* hit = w->childAt(centre);
+    ASSERT_EQ(hit, w->btConn) << (hit ? hit->objectName().toStdString() : "nothing");
+    QTest::mouseClick(hit, Qt::LeftButton);
+    EXPECT_EQ(w->btConn->text(), "Стоп");
+}
+
+TEST(Lifecycle, WindowManagersOfferSizesDownTo600x400)
+{
+    WindowFixture w;
+    EXPECT_LE(w->minimumWidth(), 600);
+    EXPECT_LE(w->minimumHeight(), 400);
 }

@@ -104,6 +104,25 @@ TEST(Settings, RoundTripRestoresAndAppliesEveryValueInTheFileOrder)
     EXPECT_EQ(b->KanOn[2], 0) << "only the channels of this build are kept";
 }
 
+// The fuzz targets check the settings in memory: the bytes must be those a save leaves,
+// over no file as over one with text of its own.
+TEST(Settings, TextInMemoryIsWhatASaveWrites)
+{
+    WindowFixture w;
+    SetEverything(w.Form());
+    const QString path = w.File("osc.ini");
+    for (const QByteArray& before :
+         {QByteArray(), QByteArray("; kept\n[INIT]\nTIME=1 c\nodd line\n[OTHER]\nx=1\n")}) {
+        SCOPED_TRACE(before.toStdString());
+        QFile::remove(path);
+        if (!before.isEmpty()) WriteBytes(path, before);
+        ASSERT_TRUE(SaveSettings(w.Form(), path, &w.Form()));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), SettingsText(w.Form(), before, &w.Form()));
+    }
+}
+
 TEST(Settings, OldDbmVoltUnitLosesItsLastLetter)
 {
     for (const auto& [in, out] : std::vector<std::pair<QString, QString>>{

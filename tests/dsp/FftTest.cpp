@@ -126,11 +126,35 @@ TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceInPlace)
         for (int m : {1, 2, 3, 6, 10, 15, 18}) {
             SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
             const size_t n = size_t{1} << m;
-            std::vector<float> x = Random(n, unsigned(m)), a(n), b(n), c(n), d(n);
+            const TFftPlan& plan = FftPlanFor(m - 1);
+            std::vector<float> x = Random(n, unsigned(m)), scratch(size_t(plan.Scratch));
             std::vector<Cd> ref(x.begin(), x.end());
             Recursive(ref);
-            build->RealMagnitudes(FftPlanFor(m - 1), x.data(), x.data(), a.data(), b.data(),
-                                  c.data(), d.data());
+            build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
+            double peak = 0, err = 0;
+            for (size_t k = 0; k < n; ++k) {
+                peak = std::max(peak, std::abs(ref[k]));
+                err = std::max(err, std::abs(x[k] - std::abs(ref[k])));
+            }
+            EXPECT_LT(err / peak, 2e-6);
+        }
+    }
+}
+
+// The two-pass form that long records take, on sizes small enough for the reference:
+// both the even and the odd split, and the smallest one the passes allow.
+TEST(Fft, SplitRealMagnitudesOfEveryBuildMatchTheReference)
+{
+    for (const TFftKernels* build : Builds()) {
+        for (int m : {8, 11, 16, 17}) {
+            SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
+            const size_t n = size_t{1} << m;
+            const TFftPlan& plan = SplitFftPlanFor(m - 1);
+            ASSERT_GT(plan.Cols, 0);
+            std::vector<float> x = Random(n, unsigned(m) + 50), scratch(size_t(plan.Scratch));
+            std::vector<Cd> ref(x.begin(), x.end());
+            Recursive(ref);
+            build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
             double peak = 0, err = 0;
             for (size_t k = 0; k < n; ++k) {
                 peak = std::max(peak, std::abs(ref[k]));

@@ -91,7 +91,7 @@ TEST(BadInput, AChannelFileInAWrongFormatShowsTheMessageAndSwitchesItsChannelOff
 
 TEST(BadInput, APlaceThatCannotBeWrittenSaysSoAndLosesNothing)
 {
-    for (const char* name : {"a.sigs", "a.prms", "a.txt", "a.png"}) {
+    for (const char* name : {"a.sigs", "a.prms", "a.txt", "a.png", "a.csv"}) {
         SCOPED_TRACE(name);
         WindowFixture w(WithDemoData);
         Start(w);

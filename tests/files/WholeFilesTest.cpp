@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/Settings.h"
+#include "files/CsvTable.h"
 #include "files/JobSteps.h"
 #include "files/PlotPicture.h"
 #include "files/TextSignal.h"
@@ -56,7 +57,12 @@ std::vector<Writer> Writers(TWaveData& engine, TSignal& record)
              return WriteTextSignal(p, "CH0 = развертка:20 мс, шкала:В", record, nullptr);
          }},
         {"a.png", "old picture", [=](const QString& p) {
-             return SavePlotPicture(p, PlotPicture(picture, "caption", 0xFF000000));
+             TPictureLegend legend;
+             legend.Caption = "caption";
+             return SavePlotPicture(p, PlotPicture(picture, legend, 0xFF000000));
+         }},
+        {"a.csv", "old,table\r\n", [&](const QString& p) {
+             return WriteCsvTable(p, {{0, &record}}, nullptr);
          }},
     };
 }

@@ -78,6 +78,66 @@ TEST(AfcResponse, ReadersStopAtTheirBoundsAndSaySo)
     }
 }
 
+namespace {
+
+// Saves p_1 as the editor does (what the section holds besides the response is read,
+// the section erased and written anew) with `shown` as the response, and returns the
+// keys of the saved section.
+QStringList SaveOver(TIniFile& ini, const std::vector<PointText>& shown)
+{
+    const afc::StoredRest rest = afc::ReadStoredRest(ini, "p_1");
+    ini.EraseSection("p_1");
+    const afc::Response response{afc::kDecibel, shown};
+    afc::WriteTransducer(ini, {"p", "1", "", ""}, &response, rest);
+    return ini.ReadSection("p_1");
+}
+
+} // namespace
+
+TEST(AfcSave, KeysThatTheEditorDoesNotShowAreCarriedOver)
+{
+    const QString stored = "[p_1]\nType=p\nSN=1\ndb=1\nOwner=лаб. 3\nf1=1\na1=2\nf3=5\na3=6\nNote=\n";
+    const QStringList own{"Type", "SN", "Date", "Comment", "db"};
+    const struct {
+        std::vector<PointText> shown;
+        QStringList keys;  // after the identity and the unit
+        const char* a3;
+    } cases[] = {
+        // the point after the gap stays where it was, unread
+        {{{"1", "2"}}, {"f1", "a1", "Owner", "f3", "a3", "Note"}, "6"},
+        {{{"1", "2"}, {"2", "4"}}, {"f1", "a1", "f2", "a2", "Owner", "f3", "a3", "Note"}, "6"},
+        // a point the user wrote under that number supersedes it
+        {{{"1", "2"}, {"2", "4"}, {"3", "-9"}}, {"f1", "a1", "f2", "a2", "f3", "a3", "Owner", "Note"}, "-9"},
+        {{}, {"Owner", "f3", "a3", "Note"}, "6"},
+    };
+    for (const auto& c : cases) {
+        const auto ini = MemoryAfc(stored);
+        EXPECT_EQ(SaveOver(*ini, c.shown), own + c.keys) << c.shown.size();
+        EXPECT_EQ(ini->ReadString("p_1", "Owner", ""), "лаб. 3");
+        EXPECT_EQ(ini->ReadString("p_1", "a3", ""), c.a3);
+    }
+}
+
+TEST(AfcSave, PointsPastTheBoundFollowTheShownOnesUnchanged)
+{
+    const int stored = afc::kMaxPoints + 3;
+    QString text = "[p_1]\n";
+    for (int n = 1; n <= stored; ++n) text += QString("f%1=%1.5\na%1=-%1\n").arg(n);
+    std::vector<PointText> shown = afc::ReadResponse(*MemoryAfc(text), "p_1", 0).Points;
+    ASSERT_EQ(shown.size(), size_t(afc::kMaxPoints));
+    shown.erase(shown.begin());  // the user deleted the first point and changed the second
+    shown[0].A = "7";
+    const auto ini = MemoryAfc(text);
+    EXPECT_EQ(SaveOver(*ini, shown).size(), size_t(5 + 2 * (stored - 1)));
+    EXPECT_EQ(ini->ReadString("p_1", "f1", ""), "2.5");
+    EXPECT_EQ(ini->ReadString("p_1", "a1", ""), "7");
+    for (int n = afc::kMaxPoints + 1; n <= stored; ++n) {
+        EXPECT_EQ(ini->ReadString("p_1", QString("f%1").arg(n - 1), ""), QString("%1.5").arg(n));
+        EXPECT_EQ(ini->ReadString("p_1", QString("a%1").arg(n - 1), ""), QString("-%1").arg(n));
+    }
+    EXPECT_FALSE(ini->ValueExists("p_1", QString("f%1").arg(stored)));
+}
+
 TEST(AfcCurve, PointsBecomeHertzAndDecibels)
 {
     const struct {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "platform/ComboBox.h"
+#include "platform/SafeWrite.h"
 #include "tests/common/FakeDialogs.h"
 #include "tests/common/WindowFixture.h"
 #include "tests/transducers/AfcFiles.h"
@@ -24,7 +25,11 @@ const QString kProbeDescription = QStringLiteral(
 class Editor : public ::testing::Test {
 protected:
     void SetUp() override { Dialogs().Reset(); }
-    void TearDown() override { delete ed; }
+    void TearDown() override
+    {
+        safewrite_test::Reset();
+        delete ed;
+    }
 
     static FakeDialogs& Dialogs() { return FakeDialogs::Instance(); }
 
@@ -492,16 +497,138 @@ TEST_F(Editor, StoredDatesReadUnderEveryLocaleAndOnlyAnEditedDateIsRewritten)
     }
 }
 
+namespace {
+
+// More of both than the editor shows: p_0 with 5000 points and a key the editor does not
+// know, then p_1 .. p_1199.
+struct LargeAfc {
+    static constexpr int kPoints = 5000, kTransducers = 1200;
+    static QString Points(int from, int to, int changed = 0)
+    {
+        QString text;
+        for (int n = from; n <= to; ++n)
+            text += QString("f%1=%1.25\na%1=%2\n").arg(n).arg(n == changed ? QString("-5") : QString::number(-n % 97));
+        return text;
+    }
+    static QString Head(const QString& comment)
+    {
+        return "[p_0]\nType=p\nSN=0\nDate=14.03.2026\nComment=" + comment + "\ndb=0\n";
+    }
+    static QString Others()
+    {
+        QString text;
+        for (int i = 1; i < kTransducers; ++i) text += QString("[p_%1]\nType=p\nSN=%1\nComment=датчик %1\n").arg(i);
+        return text;
+    }
+    static QString Text() { return Head("большой") + "Owner=лаб. 3\n" + Points(1, kPoints) + "\n" + Others(); }
+    // after a save: p_0 moved to the end, its unknown key after its points
+    static QString Saved(const QString& comment, int changedPoint)
+    {
+        return Others() + "\n" + Head(comment) + Points(1, kPoints, changedPoint) + "Owner=лаб. 3\n";
+    }
+};
+
+} // namespace
+
 TEST_F(Editor, AFileWithMoreThanTheEditorShowsSaysSo)
 {
-    QString text = "[p_0]\nType=p\nSN=0\n";
-    for (int n = 1; n <= afc::kMaxPoints + 1; ++n) text += QString("f%1=%1\na%1=0\n").arg(n);
-    for (int i = 1; i <= afc::kMaxTransducers; ++i) text += QString("[p_%1]\n").arg(i);
-    Open(text);
+    Open(LargeAfc::Text());
     EXPECT_EQ(ed->sgPP->RowCount(), afc::kMaxTransducers);
     EXPECT_EQ(ed->sgACH->RowCount(), afc::kMaxPoints);
     EXPECT_EQ(MessageTexts(), QStringList({
-        "ВНИМАНИЕ!\n\nВ файле AFC.ini больше 1000 первичных преобразователей.\nПоказаны первые 1000.",
-        "ВНИМАНИЕ!\n\nАЧХ первичного преобразователя\np_0\n\nсодержит больше 4096 точек.\nПоказаны первые 4096.",
+        "ВНИМАНИЕ!\n\nВ файле AFC.ini больше 1000 первичных преобразователей.\n"
+        "Показаны первые 1000, остальные остаются в файле\nбез изменений.",
+        "ВНИМАНИЕ!\n\nАЧХ первичного преобразователя\np_0\n\nсодержит больше 4096 точек.\n"
+        "Показаны первые 4096. Остальные остаются в файле\nбез изменений и при сохранении записываются\n"
+        "вслед за показанными.",
     }));
+}
+
+TEST_F(Editor, SavingKeepsEveryPointAndTransducerThatTheEditorDoesNotShow)
+{
+    const struct {
+        const char* how;
+        bool closing;  // saved on closing, else on leaving the row
+        int point;     // the shown point whose level is edited, 0 for none
+    } cases[] = {{"a point edited, the row left", false, 2}, {"the note edited, the window closed", true, 0}};
+    for (const auto& c : cases) {
+        Open(LargeAfc::Text());
+        if (c.point) EditCell(ed->sgACH, 1, c.point - 1, "-5");
+        EditCell(ed->sgPP, 3, 0, "изменен");
+        if (c.closing) CloseWindow();
+        else ed->sgPP->setCurrentCell(1, 0);
+        const QByteArray bytes = FileBytes(Path());
+        if (!c.closing) {
+            EXPECT_EQ(bytes, AfcBytes(LargeAfc::Saved("изменен", c.point))) << c.how;
+        }
+        // closing also writes the other rows' identities and the assignment: p_0 as a whole
+        EXPECT_TRUE(bytes.contains(AfcBytes(LargeAfc::Saved("изменен", c.point).section("\n\n", -1)))) << c.how;
+        const auto ini = Ini();
+        for (int i = 1; i < LargeAfc::kTransducers; ++i)
+            ASSERT_EQ(ini->ReadString(QString("p_%1").arg(i), "Comment", ""), QString("датчик %1").arg(i)) << c.how;
+        if (!c.closing) CloseWindow();
+    }
+}
+
+TEST_F(Editor, RenamingOntoATransducerPastTheListAsksBeforeReplacingIt)
+{
+    QString text = "[p_0]\nType=p\nSN=0\nDate=14.03.2026\nComment=первый\ndb=0\nf1=1\na1=0\n";
+    for (int i = 1; i <= afc::kMaxTransducers; ++i) text += QString("[p_%1]\nType=p\nSN=%1\n").arg(i);
+    Open(text);
+    const QString hidden = "ВНИМАНИЕ!\n\nПервичный преобразователь\np_1000\n\nуже есть в файле AFC.ini, "
+                           "но не показан в списке.\nЗаменить?";
+    EditCell(ed->sgPP, 1, 0, "1000");
+    Dialogs().AnswerQuestions({true, false});
+    ed->sgPP->setCurrentCell(1, 0);
+    ASSERT_EQ(Dialogs().Questions().size(), 2);
+    EXPECT_EQ(Dialogs().Questions()[1], hidden);
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(text)) << "refused on leaving the row: nothing written";
+    EXPECT_EQ(ed->sgPP->Cell(1, 0), "0") << "and the edit is discarded";
+
+    ed->sgPP->setCurrentCell(0, 0);
+    EditCell(ed->sgPP, 1, 0, "1000");
+    Dialogs().AnswerQuestions({true, false});
+    CloseWindow();
+    EXPECT_EQ(Dialogs().Questions().size(), 4);
+    EXPECT_EQ(Dialogs().Questions().back(), hidden);
+    EXPECT_TRUE(ed && ed->isVisible()) << "refused on closing: the window stays open";
+    EXPECT_EQ(FileBytes(Path()), AfcBytes(text));
+}
+
+TEST_F(Editor, DeletingARenamedRowLeavesTheTransducerItsNewKeyNames)
+{
+    Open(kTwoProbes);
+    EditCell(ed->sgPP, 0, 1, "ДП-10");
+    EditCell(ed->sgPP, 1, 1, "1");
+    ed->bt_ppMin->click();
+    const auto ini = Ini();
+    EXPECT_FALSE(ini->SectionExists("ТТ_7")) << "what the row was stored as goes";
+    EXPECT_EQ(ini->ReadString("ДП-10_1", "Comment", ""), "пробник");
+}
+
+TEST_F(Editor, AFailedWriteOfTheDatabaseSaysSoOnceAndLeavesTheFile)
+{
+    const struct {
+        const char* how;
+        bool closing;  // saved on closing with OK, else on leaving the row
+    } cases[] = {{"the row left", false}, {"the window closed", true}};
+    for (const auto& c : cases) {
+        Dialogs().Reset();
+        Open(kTwoProbes);
+        EditCell(ed->sgPP, 3, 0, "изменен");
+        safewrite_test::FailAt(1);  // the temporary file beside "AFC.ini" is refused
+        if (c.closing) {
+            CloseWindow();
+        } else {
+            ed->sgPP->setCurrentCell(1, 0);
+            QCoreApplication::processEvents();
+        }
+        safewrite_test::Reset();
+        EXPECT_EQ(FileBytes(Path()), AfcBytes(kTwoProbes)) << c.how;
+        int failures = 0;
+        for (const ShownMessage& m : Dialogs().Messages())
+            if (m.Caption == "ОШИБКА ЗАПИСИ" && m.Text.contains("AFC.ini")) ++failures;
+        EXPECT_EQ(failures, 1) << c.how;
+        if (!c.closing) CloseWindow();
+    }
 }
