@@ -32,14 +32,17 @@ void Fold(const TBlockStats* b, size_t n, Totals& t)
     }
 }
 
+// The lanes in double, lane k into partial sum k mod 4, the four added last: a chain of
+// 32 additions would hold up the next group longer than its samples take to read.
 TGroupSums AddUp(const float* s, const float* q, double count)
 {
-    TGroupSums g{0, 0, count};
+    constexpr int kParts = 4;
+    double ps[kParts] = {}, pq[kParts] = {};
     for (int k = 0; k < kLanes; ++k) {
-        g.Sum += s[k];
-        g.SumSq += q[k];
+        ps[k % kParts] += s[k];
+        pq[k % kParts] += q[k];
     }
-    return g;
+    return {(ps[0] + ps[1]) + (ps[2] + ps[3]), (pq[0] + pq[1]) + (pq[2] + pq[3]), count};
 }
 
 // The plain form of a group's statistics, sample by sample.
@@ -138,6 +141,26 @@ __attribute__((target("avx2"))) __m128 Extremes(const __m256 v[4])
     return Min ? _mm_min_ps(lo, hi) : _mm_max_ps(lo, hi);
 }
 
+// AddUp on the four registers of lanes, partial sum j in double lane j.
+__attribute__((target("avx2"))) double Total(__m256d parts)
+{
+    alignas(32) double p[4];
+    _mm256_store_pd(p, parts);
+    return (p[0] + p[1]) + (p[2] + p[3]);
+}
+
+__attribute__((target("avx2"))) TGroupSums AddUpAvx2(const __m256 s[4], const __m256 q[4], double count)
+{
+    __m256d ps = _mm256_setzero_pd(), pq = ps;
+    for (int r = 0; r < 4; ++r) {
+        ps = _mm256_add_pd(ps, _mm256_cvtps_pd(_mm256_castps256_ps128(s[r])));
+        pq = _mm256_add_pd(pq, _mm256_cvtps_pd(_mm256_castps256_ps128(q[r])));
+        ps = _mm256_add_pd(ps, _mm256_cvtps_pd(_mm256_extractf128_ps(s[r], 1)));
+        pq = _mm256_add_pd(pq, _mm256_cvtps_pd(_mm256_extractf128_ps(q[r], 1)));
+    }
+    return {Total(ps), Total(pq), count};
+}
+
 // A full group without masks: false when a sample is NaN or infinite (its lane's sum is
 // then not finite), and the masked form must do the group. lo and hi gather the
 // extremes of a group that succeeds.
@@ -177,12 +200,7 @@ __attribute__((target("avx2"))) bool GroupAvx2(const float* x, TBlockStats* out,
     const __m256 t = _mm256_add_ps(_mm256_add_ps(s[0], s[1]), _mm256_add_ps(s[2], s[3]));
     const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), _mm256_setzero_ps(), _CMP_EQ_OQ);
     if (_mm256_movemask_ps(ok) != 0xFF) return false;
-    alignas(32) float fs[kLanes], fq[kLanes];
-    for (int r = 0; r < 4; ++r) {
-        _mm256_store_ps(fs + 8 * r, s[r]);
-        _mm256_store_ps(fq + 8 * r, q[r]);
-    }
-    sums = AddUp(fs, fq, double(kGroup));
+    sums = AddUpAvx2(s, q, double(kGroup));
     lo = glo;
     hi = ghi;
     return true;

@@ -5,7 +5,7 @@
 //
 // Every path (dsp/ColumnScan.h) gives the same scan: a group's sum is that of sixteen
 // float lanes (lane k adds the samples k, k + 16, ... of the group, the unused ones as
-// zero) added in double in lane order, whatever the width of the registers. A block's
+// zero) added in double in one fixed order, whatever the width of the registers. A block's
 // sums would cost more to add up than its samples cost to read; a group's do not.
 //
 // May include: the standard library.
