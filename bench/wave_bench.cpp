@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "bench/Median.h"
@@ -95,9 +97,10 @@ struct TracePlot {
     TWaveData engine;
     TSignal* sig = nullptr;
 
-    explicit TracePlot(double periods, int64_t samples = kTraceSamples)
+    // ratio: device pixels per widget pixel of the plot (2 on a HiDPI screen).
+    explicit TracePlot(double periods, int64_t samples = kTraceSamples, int ratio = 1)
     {
-        image.SetBitmapSize(kColumns + 20, 300);
+        image.SetBitmapSize(kColumns + 20, 300, ratio);
         image.Bitmap().fill(0xFF2F4F4F);
         engine.MarginLeft = 0;
         engine.Border = 0;
@@ -119,14 +122,16 @@ struct TracePlot {
     }
 };
 
-// The live million-sample trace of a few periods: the reference of the long records.
-double DrawLineNs()
+// The live million-sample trace of a few periods: the reference of the long records,
+// at the same device pixels per widget pixel.
+double DrawLineNs(int ratio)
 {
-    static const double ns = [] {
-        TracePlot plot(kFewPeriods);
-        return MedianNs([&] { plot.DrawLive(); });
-    }();
-    return ns;
+    static std::map<int, double> ns;
+    if (!ns.count(ratio)) {
+        TracePlot plot(kFewPeriods, kTraceSamples, ratio);
+        ns[ratio] = MedianNs([&] { plot.DrawLive(); });
+    }
+    return ns[ratio];
 }
 
 void Report(benchmark::State& state, double ownNs, double referenceNs)
@@ -159,13 +164,15 @@ BENCHMARK(BM_MinMaxScanScalar)->Unit(benchmark::kMicrosecond);
 void BM_DrawLine(benchmark::State& state)
 {
     const bool dense = state.range(0) == 1;
-    TracePlot plot(dense ? kDensePeriods : kFewPeriods);
+    const int ratio = int(state.range(1));
+    TracePlot plot(dense ? kDensePeriods : kFewPeriods, kTraceSamples, ratio);
     for (auto _ : state) plot.DrawLive();
     state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
-    state.SetLabel(dense ? "full-height bars" : "few periods");
+    state.SetLabel(std::string(dense ? "full-height bars, " : "few periods, ") + std::to_string(ratio) + "x");
     Report(state, MedianNs([&] { plot.DrawLive(); }), ScanReferenceNs());
 }
-BENCHMARK(BM_DrawLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+// Second argument: device pixels per widget pixel.
+BENCHMARK(BM_DrawLine)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMicrosecond);
 
 // A long record that stays as it is (a loaded signal set), redrawn in full view
 // (second argument 0) or zoomed to 1, 64 or 1024 samples per column at its middle. The
@@ -174,18 +181,20 @@ void BM_DrawLongRecord(benchmark::State& state)
 {
     const int64_t samples = state.range(0);
     const int64_t perColumn = state.range(1);
-    TracePlot plot(kFewPeriods, samples);
+    const int ratio = int(state.range(2));
+    TracePlot plot(kFewPeriods, samples, ratio);
     if (perColumn > 0) {
         plot.sig->ScaleX = float(perColumn);
         plot.sig->FirstSample = int32_t(samples / 2);
     }
     plot.engine.DrawLine(plot.sig);  // the record's summary is built once, with its data
     for (auto _ : state) plot.engine.DrawLine(plot.sig);
-    state.SetLabel(perColumn > 0 ? "zoomed" : "full view");
-    Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), DrawLineNs());
+    state.SetLabel(std::string(perColumn > 0 ? "zoomed, " : "full view, ") + std::to_string(ratio) + "x");
+    Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), DrawLineNs(ratio));
 }
+// Third argument: device pixels per widget pixel.
 BENCHMARK(BM_DrawLongRecord)
-    ->ArgsProduct({{16 << 20, 100'000'000}, {0, 1, 64, 1024}})
+    ->ArgsProduct({{16 << 20, 100'000'000}, {0, 1, 64, 1024}, {1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 // The mean of a live million-sample record (new samples every read) against a plain

@@ -3,6 +3,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/LargePages.h"
 
@@ -16,21 +17,53 @@ void TImage::SetBackground(uint32_t argb)
 
 void TImage::SetBitmapSize(int w, int h)
 {
-    bitmap_ = LargePageImage(std::max(w, 0), std::max(h, 0), QImage::Format_ARGB32_Premultiplied);
+    SetBitmapSize(w, h, devicePixelRatioF());
+}
+
+void TImage::SetBitmapSize(int w, int h, double ratio)
+{
+    ratio_ = ratio > 0 && std::isfinite(ratio) ? ratio : 1.0;
+    const int dw = int(std::lround(std::max(w, 0) * ratio_));
+    const int dh = int(std::lround(std::max(h, 0) * ratio_));
+    bitmap_ = LargePageImage(dw, dh, QImage::Format_ARGB32_Premultiplied);
     bitmap_.fill(background_ ? QColor::fromRgba(*background_) : QColor(Qt::transparent));
     update();
+}
+
+QRect TImage::WidgetArea(const QRect& bitmapArea) const
+{
+    if (ratio_ == 1 || bitmapArea.isEmpty()) return bitmapArea;
+    const int left = int(std::floor(bitmapArea.left() / ratio_));
+    const int top = int(std::floor(bitmapArea.top() / ratio_));
+    const int right = int(std::ceil((bitmapArea.right() + 1) / ratio_));
+    const int bottom = int(std::ceil((bitmapArea.bottom() + 1) / ratio_));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+void TImage::UpdateBitmapArea(const QRect& area)
+{
+    update(WidgetArea(area));
 }
 
 void TImage::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
+    // The bitmap's pixels are the screen's: each one lands on one device pixel.
+    const QRectF shown(0, 0, bitmap_.width() / ratio_, bitmap_.height() / ratio_);
     if (!background_) {
-        if (!bitmap_.isNull()) p.drawImage(0, 0, bitmap_);
+        if (!bitmap_.isNull()) p.drawImage(shown, bitmap_);
         return;
     }
     // Opaque: every pixel of the event is painted here, the bitmap's by a plain copy.
-    const QRegion outside = QRegion(event->rect()) - QRegion(bitmap_.rect());
+    const QRegion outside = QRegion(event->rect()) - QRegion(shown.toAlignedRect());
     for (const QRect& r : outside) p.fillRect(r, QColor::fromRgba(*background_));
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    p.drawImage(event->rect().topLeft(), bitmap_, event->rect());
+    if (ratio_ == 1) {
+        p.drawImage(event->rect().topLeft(), bitmap_, event->rect());
+        return;
+    }
+    const QRectF target = QRectF(event->rect()) & shown;
+    const QRectF source(target.x() * ratio_, target.y() * ratio_, target.width() * ratio_,
+                        target.height() * ratio_);
+    p.drawImage(target, bitmap_, source);
 }

@@ -2,6 +2,8 @@
 
 #include <QFontDatabase>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
 
 QFont LoadLabelFont(const QString& file)
 {
@@ -17,4 +19,18 @@ const QFont& LabelFont()
 {
     static const QFont font = LoadLabelFont(QString::fromLatin1(kLabelFontFile));
     return font;
+}
+
+QFont LabelFont(double ratio)
+{
+    if (ratio == 1) return LabelFont();
+    // One font kept for the last ratio: a font made anew resolves its face again.
+    static double keptRatio = 0;
+    static QFont kept;
+    if (ratio != keptRatio) {
+        kept = LabelFont();
+        kept.setPixelSize(std::max(1, int(std::lround(kLabelPixelSize * ratio))));
+        keptRatio = ratio;
+    }
+    return kept;
 }

@@ -19,3 +19,6 @@ inline constexpr int kLabelPixelSize = 10;
 QFont LoadLabelFont(const QString& file);
 // The label face of the engine, loaded once from kLabelFontFile.
 const QFont& LabelFont();
+// The same face at `ratio` times its pixel height, for an image of that many device
+// pixels per widget pixel.
+QFont LabelFont(double ratio);

@@ -152,7 +152,7 @@ bool RulerLayout(const TSignal& sig, TRulerLayout& layout)
     return true;
 }
 
-std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout)
+std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout, double ratio)
 {
     std::vector<TRulerTick> ticks;
     const double pitch = TickPitch(sig, layout);
@@ -166,15 +166,15 @@ std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layou
         int32_t px = TickColumn(sig, layout, k);
         if (px < 0) continue;
         px = Trunc32(px + 0.5 / sig.ScaleX);
-        if (px > width - kRulerRightGap) break;
+        if (px > width - std::lround(kRulerRightGap * ratio)) break;
         ticks.push_back({px, RoundHalfAway(layout.Start / layout.Multiplier + double(k) * layout.Tick)});
     }
     return ticks;
 }
 
-double VertScaleStep(int32_t rows, float scaleY)
+double VertScaleStep(int32_t rows, float scaleY, double ratio)
 {
-    const int32_t d = std::min(rows / 3, 50);
+    const int32_t d = std::min<int32_t>(rows / 3, std::lround(50 * ratio));
     const double v = double(d) * scaleY;
     const int32_t e = Floor32(std::log10(double(float(v))));
     const double power = std::pow(10.0, e);
@@ -194,47 +194,52 @@ void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
     TScene scene(*this);
     QPainter* p = scene.Painter();
     if (!p) return;
-    const TRectI& r = sig->Rect;
+    const TSignal d = Device(*sig);
+    const TRectI& r = d.Rect;
+    y = Dev(y);
+    yGrid = Dev(yGrid);
     AxisLine(r.Left, y, r.Right - 1, y, colour);
 
     TRulerLayout layout;
-    if (!RulerLayout(*sig, layout)) return;
-    for (const TRulerTick& tick : RulerTicks(*sig, layout)) {
+    if (!RulerLayout(d, layout)) return;
+    for (const TRulerTick& tick : RulerTicks(d, layout, Ratio())) {
         const int x = r.Left + tick.Column;
         AxisLine(x, yGrid, x, r.Top, tick.Label == 0 ? kZeroTickColour : kTickColour);
         p->setPen(Stroke(colour));
-        Label(*p, x, y + 1, QString::number(tick.Label));
+        Label(*p, x, y + Dev(1), QString::number(tick.Label));
     }
     p->setPen(Stroke(colour));
     // A unit wider than the room before the image's edge ("МГц") moves left to stay whole.
     const int unitWidth = stamps_->Width(*p, layout.Unit);
-    const int unitLeft = std::min(r.Right - kUnitFromRight, Canv->width() - unitWidth);
-    Label(*p, unitLeft, y + 1, layout.Unit);
+    const int unitLeft = std::min(r.Right - Dev(kUnitFromRight), Canv->width() - unitWidth);
+    Label(*p, unitLeft, y + Dev(1), layout.Unit);
 }
 
-std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
+std::vector<TScaleLine> VertScaleLines(const TSignal& sig, double ratio)
 {
     std::vector<TScaleLine> lines;
     const TRectI& r = sig.Rect;
-    const double step = VertScaleStep(r.Bottom - r.Top, sig.ScaleY);
+    const double step = VertScaleStep(r.Bottom - r.Top, sig.ScaleY, ratio);
     if (!(step > 0) || !std::isfinite(step)) return lines;
     const double zero = sig.ZeroY;
-    const int64_t kTop = Trunc32((zero - (r.Top + 6)) * sig.ScaleY / step);
-    int64_t kBottom = Trunc32((zero - (r.Bottom - 6)) * sig.ScaleY / step);
+    const int32_t inset = std::lround(6 * ratio);
+    const int32_t clearance = std::lround(kLabelTopClearance * ratio);
+    const int64_t kTop = Trunc32((zero - (r.Top + inset)) * sig.ScaleY / step);
+    int64_t kBottom = Trunc32((zero - (r.Bottom - inset)) * sig.ScaleY / step);
     if (kBottom >= 0) kBottom += 1;
     if (kTop - kBottom > kMaxDivisions) return lines;
 
     QString unit;
-    double ratio;
-    ScaleUnit(double(std::max(std::abs(kTop), std::abs(kBottom))) * step, sig.EdIzm, unit, ratio);
+    double prefix;
+    ScaleUnit(double(std::max(std::abs(kTop), std::abs(kBottom))) * step, sig.EdIzm, unit, prefix);
     bool unitPending = true;
     for (int64_t k = kTop; k >= kBottom; --k) {
         TScaleLine line;
         line.Row = Trunc32(zero - RoundHalfAway(double(k) * step / sig.ScaleY));
         line.Grid = line.Row != zero;
         line.WithUnit = false;
-        if (line.Row - r.Top > kLabelTopClearance) {
-            line.Text = FormatSig(double(k) * step * ratio, 2, true);
+        if (line.Row - r.Top > clearance) {
+            line.Text = FormatSig(double(k) * step * prefix, 2, true);
             if (unitPending) {
                 line.Text += unit;
                 line.WithUnit = true;
@@ -249,12 +254,14 @@ std::vector<TScaleLine> VertScaleLines(const TSignal& sig)
 const std::vector<TScaleLine>& TWaveData::ScaleLines(const TSignal& sig)
 {
     ScaleLinesMemo& m = scaleLines_;
+    const double ratio = Ratio();
     // Compared as bits: the divisions are a function of exactly these values.
     auto same = [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; };
     const QChar separator = formats::DecimalSeparator();
     if (!(m.Valid && m.Rect == sig.Rect && same(m.ScaleY, sig.ScaleY) && same(m.ZeroY, sig.ZeroY) &&
-          m.EdIzm == sig.EdIzm && m.Separator == separator)) {
-        m.Lines = VertScaleLines(sig);
+          m.EdIzm == sig.EdIzm && m.Separator == separator && m.Ratio == ratio)) {
+        m.Lines = VertScaleLines(sig, ratio);
+        m.Ratio = ratio;
         m.Separator = separator;
         m.Rect = sig.Rect;
         m.ScaleY = sig.ScaleY;
@@ -266,9 +273,9 @@ const std::vector<TScaleLine>& TWaveData::ScaleLines(const TSignal& sig)
 }
 
 // The left edge of the topmost label, the one with the unit.
-static int UnitLabelLeft(const TWaveData& e, const TSignal& sig)
+int TWaveData::UnitLabelLeft(const TSignal& sig) const
 {
-    return sig.Rect.Left + 1 - e.MarginLeft + e.Border;
+    return Dev(sig.Rect.Left + 1 - MarginLeft + Border);
 }
 
 void TWaveData::VertScaleW(TSignal* sig)
@@ -277,22 +284,23 @@ void TWaveData::VertScaleW(TSignal* sig)
     TScene scene(*this);
     QPainter* p = scene.Painter();
     if (!p) return;
-    const TRectI& r = sig->Rect;
+    const TSignal d = Device(*sig);
+    const TRectI& r = d.Rect;
     AxisLine(r.Left, 0, r.Left, r.Bottom, RulerColor);
 
-    for (const TScaleLine& line : ScaleLines(*sig)) {
+    for (const TScaleLine& line : ScaleLines(d)) {
         if (line.Grid) AxisLine(r.Left, line.Row, r.Right, line.Row, GridColor);
         if (line.Text.isEmpty()) continue;
         if (line.WithUnit) {
-            UnitLabel(*p, *sig, line);
+            UnitLabel(*p, UnitLabelLeft(*sig), line);
             continue;
         }
         p->setPen(Stroke(RulerColor));
-        Label(*p, r.Left - 2, line.Row - 6, line.Text, true);
+        Label(*p, r.Left - Dev(2), line.Row - Dev(6), line.Text, true);
     }
 
-    if (sig->ZeroY > float(r.Top) && sig->ZeroY < float(r.Bottom)) {
-        const int32_t zero = Trunc32(sig->ZeroY);
+    if (d.ZeroY > float(r.Top) && d.ZeroY < float(r.Bottom)) {
+        const int32_t zero = Trunc32(d.ZeroY);
         AxisLine(r.Left, zero, r.Right - 1, zero, MidColor);
     }
 }
@@ -300,10 +308,10 @@ void TWaveData::VertScaleW(TSignal* sig)
 void TWaveData::DrawScaleUnit(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
-    for (const TScaleLine& line : ScaleLines(*sig)) {
+    for (const TScaleLine& line : ScaleLines(Device(*sig))) {
         if (!line.WithUnit) continue;
         TScene scene(*this);
-        if (QPainter* p = scene.Painter()) UnitLabel(*p, *sig, line);
+        if (QPainter* p = scene.Painter()) UnitLabel(*p, UnitLabelLeft(*sig), line);
         return;
     }
 }
@@ -312,10 +320,9 @@ void TWaveData::DrawScaleUnit(TSignal* sig)
 // label: the traces, the grid line and the axis it straddles would otherwise run through
 // its letters. The scale draws it so already, since the refresh ends by drawing it again
 // over all the traces.
-void TWaveData::UnitLabel(QPainter& p, const TSignal& sig, const TScaleLine& line)
+void TWaveData::UnitLabel(QPainter& p, int left, const TScaleLine& line)
 {
-    const int left = UnitLabelLeft(*this, sig);
-    const int top = line.Row - 6;
+    const int top = line.Row - Dev(6);
     const QRect plate(left, top, stamps_->Width(p, line.Text), stamps_->Height(p));
     Journal().Fill(plate, BackColor);
     p.setPen(Stroke(RulerColor));

@@ -44,10 +44,11 @@ void TWaveData::ClearImg(TSignal* sig, uint32_t colour)
     {
         TScene scene(*this);
         if (scene.Painter()) {
+            // Whole widget pixels, each the device pixels it covers.
             auto clearOne = [&](const TSignal* s) {
                 QRect area;
-                area.setCoords(s->Rect.Left - MarginLeft, s->Rect.Top, s->Rect.Right,
-                               s->Rect.Bottom + MarginBottom);
+                area.setCoords(Dev(s->Rect.Left - MarginLeft), Dev(s->Rect.Top),
+                               Dev(s->Rect.Right + 1) - 1, Dev(s->Rect.Bottom + MarginBottom + 1) - 1);
                 Journal().Fill(area, colour);
             };
             if (sig)
@@ -89,27 +90,29 @@ constexpr int32_t kPrefetchColumns = 4;
 // First the extremes of every column, then their rows: the rows of a column wait on its
 // scan and on a division, and worked out column after column that wait was paid at every
 // column; apart, the scans follow each other and the rows are worked out in a stream.
-void TWaveData::DrawColumns(TSignal* sig)
+// `d` is the record in device pixels; `sig` itself names the summary of its samples.
+void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
 {
-    const TRectI& r = sig->Rect;
-    const int32_t z = RoundHalfAway(sig->ZeroY);
-    const float scaleY = sig->ScaleY;
+    const TRectI& r = d.Rect;
+    const int32_t z = RoundHalfAway(d.ZeroY);
+    const float scaleY = d.ScaleY;
+    const float scaleX = d.ScaleX;
     const int32_t width = r.Right - r.Left;
-    int32_t n = Floor32(float(int64_t(sig->Count) - sig->FirstSample) / sig->ScaleX);
+    int32_t n = Floor32(float(int64_t(sig->Count) - sig->FirstSample) / scaleX);
     n = std::max(std::min(n, width), 0);
     fill_->Begin(n);
     const TMinMaxPyramid* summary = SummaryFor(sig);
-    const TMinMaxPyramid* ahead = sig->ScaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
+    const TMinMaxPyramid* ahead = scaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
     columns_.resize(size_t(n));
     // Within int32 and from zero up, floor(i * ScaleX) is the product truncated: the
     // saturating helper is needed only for scales that reach past it (or are not numbers).
-    const bool plainSteps = sig->ScaleX > 0 && double(n) * double(sig->ScaleX) < 2147483647.0;
+    const bool plainSteps = scaleX > 0 && double(n) * double(scaleX) < 2147483647.0;
     int64_t prevK = 0;
     bool started = false;
     for (int32_t i = 0; i < n; ++i) {
         TColumnExtremes& c = columns_[size_t(i)];
-        const double step = double(i) * sig->ScaleX;
+        const double step = double(i) * scaleX;
         const int64_t k = int64_t(sig->FirstSample) + (plainSteps ? int64_t(step) : int64_t(Floor32(step)));
         if (k >= sig->Count) {
             n = i;
@@ -123,7 +126,7 @@ void TWaveData::DrawColumns(TSignal* sig)
         if (!started) prevK = k;
         if (ahead)
             ahead->Prefetch(sig->Data, int64_t(sig->FirstSample) +
-                                           Floor32(double(i + kPrefetchColumns) * sig->ScaleX));
+                                           Floor32(double(i + kPrefetchColumns) * scaleX));
         if (k - prevK < 2) {
             c.Kind = TColumnExtremes::Sample;
             c.Lo = sig->Data[k];
@@ -176,7 +179,7 @@ void TWaveData::DrawLine(TSignal* sig)
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
     TScene scene(*this);
     SettleScale(sig);
-    DrawColumns(sig);
+    DrawColumns(sig, Device(*sig));
     if (!scene.Painter()) return;
     FillTrace(sig->Color == kPenColour ? PenColor : sig->Color);
 }

@@ -184,6 +184,16 @@ public:
     // The part of the image the last scene that drew sent to the screen.
     QRect LastChanged() const;
 
+    // ---- the image's pixels: a record's geometry (Rect, ZeroY, ScaleY, ScaleX) and the
+    // margins are in the plot's widget pixels, as the mouse and the lines over the plot
+    // are; the drawing works in the image's device pixels, Ratio() of them per widget
+    // pixel, so that a screen of finer pixels gets a plot of that detail.
+    double Ratio() const;
+    // A copy of the record with its geometry in device pixels (its samples shared).
+    TSignal Device(const TSignal& sig) const;
+    // A widget pixel coordinate or length in device pixels.
+    int32_t Dev(int32_t v) const;
+
     // ---- fields
     QImage* Canv = nullptr;      // the bitmap of Img
     TImage* Img = nullptr;
@@ -222,7 +232,7 @@ private:
     const class TMinMaxPyramid* SummaryFor(const TSignal* sig);
     struct Kept;
     std::unique_ptr<Kept> kept_;  // statistics of unchanged records
-    void DrawColumns(TSignal* sig);
+    void DrawColumns(TSignal* sig, const TSignal& d);
     // A column's smallest and largest sample (one sample alone when the column holds one).
     struct TColumnExtremes {
         enum : uint8_t { None, Sample, Range } Kind = None;
@@ -241,11 +251,14 @@ private:
         float ScaleY = 0, ZeroY = 0;
         QString EdIzm;
         QChar Separator;
+        double Ratio = 1;
         bool Valid = false;
         std::vector<TScaleLine> Lines;
     } scaleLines_;
     const std::vector<TScaleLine>& ScaleLines(const TSignal& sig);
-    void UnitLabel(QPainter& p, const TSignal& sig, const TScaleLine& line);
+    // The topmost label at `left`, both in device pixels.
+    void UnitLabel(QPainter& p, int left, const TScaleLine& line);
+    int UnitLabelLeft(const TSignal& sig) const;
     // A scale label on the background; its box's left edge (right edge) at x, top at y.
     void Label(QPainter& p, int x, int y, const QString& text, bool alignRight = false);
     // A grid or axis line of one pixel, from (x1, y1) to (x2, y2), one of them equal.
@@ -308,11 +321,14 @@ struct TRulerTick {
     int32_t Label;
     friend bool operator==(const TRulerTick&, const TRulerTick&) = default;
 };
-std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout);
+// `ratio`: device pixels per widget pixel of a record given in device pixels (the
+// distances the layout keeps are widget pixels).
+std::vector<TRulerTick> RulerTicks(const TSignal& sig, const TRulerLayout& layout,
+                                   double ratio = 1);
 // The vertical scale's step: 1, 2 or 5 times a power of ten for `rows` rows at scaleY.
-double VertScaleStep(int32_t rows, float scaleY);
+double VertScaleStep(int32_t rows, float scaleY, double ratio = 1);
 // The vertical scale's divisions from the top down (VertScaleLines below).
-std::vector<TScaleLine> VertScaleLines(const TSignal& sig);
+std::vector<TScaleLine> VertScaleLines(const TSignal& sig, double ratio = 1);
 
 // ---- number texts (Format.cpp)
 QString FormatSig(double x, int digits, bool trim);

@@ -159,7 +159,7 @@ QPainter* TWaveData::BeginScene()
         scene_->painter.begin(Canv);
         scene_->painter.setRenderHint(QPainter::Antialiasing, false);
         scene_->painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-        scene_->painter.setFont(LabelFont());
+        scene_->painter.setFont(LabelFont(Ratio()));
     }
     return &scene_->painter;
 }
@@ -190,7 +190,30 @@ void TWaveData::ShowScene()
     s.journal.Clear();
     s.shownImage = Img;
     s.shownKey = Canv->cacheKey();
-    if (!s.lastChanged.isEmpty()) Img->update(s.lastChanged);
+    if (!s.lastChanged.isEmpty()) Img->UpdateBitmapArea(s.lastChanged);
+}
+
+double TWaveData::Ratio() const
+{
+    return Img && Canv == &Img->Bitmap() ? Img->PixelRatio() : 1.0;
+}
+
+int32_t TWaveData::Dev(int32_t v) const
+{
+    const double ratio = Ratio();
+    return ratio == 1 ? v : Trunc32(std::lround(v * ratio));
+}
+
+TSignal TWaveData::Device(const TSignal& sig) const
+{
+    TSignal d = sig;
+    const double ratio = Ratio();
+    if (ratio == 1) return d;
+    d.Rect = {Dev(sig.Rect.Left), Dev(sig.Rect.Top), Dev(sig.Rect.Right), Dev(sig.Rect.Bottom)};
+    if (sig.ZeroY != kZeroYCentre) d.ZeroY = float(sig.ZeroY * ratio);
+    d.ScaleY = float(sig.ScaleY / ratio);
+    d.ScaleX = float(sig.ScaleX / ratio);
+    return d;
 }
 
 QRect TWaveData::LastChanged() const { return scene_->lastChanged; }

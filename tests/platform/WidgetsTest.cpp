@@ -322,6 +322,37 @@ TEST(ImageAndTag, BitmapSizeAndTag)
     EXPECT_EQ(Tag(nullptr), 0);
 }
 
+// On a screen of two device pixels per widget pixel the bitmap holds the device pixels
+// and each reaches the screen as it is: nothing doubled, nothing smoothed. What the
+// engine changed in the bitmap is sent to the screen as the widget pixels over it.
+TEST(ImageAndTag, DeviceBitmapReachesTheScreenPixelForPixel)
+{
+    for (const bool opaque : {false, true}) {
+        SCOPED_TRACE(opaque);
+        TImage im;
+        if (opaque) im.SetBackground(0xFF2F4F4F);
+        im.resize(12, 10);
+        im.SetBitmapSize(12, 10, 2);
+        EXPECT_EQ(im.Bitmap().size(), QSize(24, 20));
+        QImage& bitmap = im.Bitmap();
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 24; ++x)
+                bitmap.setPixel(x, y, (x + y) % 2 ? 0xFFFF0000u : 0xFF0000FFu);
+        QImage screen(24, 20, QImage::Format_ARGB32_Premultiplied);
+        screen.setDevicePixelRatio(2);
+        screen.fill(Qt::black);
+        im.render(&screen);
+        screen.setDevicePixelRatio(1);
+        EXPECT_TRUE(screen == bitmap);
+    }
+    TImage im;
+    im.SetBitmapSize(12, 10, 2);
+    EXPECT_EQ(im.WidgetArea(QRect(3, 3, 1, 1)), QRect(1, 1, 1, 1));
+    EXPECT_EQ(im.WidgetArea(QRect(4, 4, 2, 2)), QRect(2, 2, 1, 1));
+    EXPECT_EQ(im.WidgetArea(QRect(3, 2, 2, 1)), QRect(1, 1, 2, 1));
+    EXPECT_EQ(im.WidgetArea(QRect()), QRect());
+}
+
 } // namespace
 
 // A plot-sized bitmap lies in memory of its own, aligned for large pages, and behaves
