@@ -163,7 +163,7 @@ void TWaveData::FillTrace(uint32_t colour)
     const bool direct = Canv && FillOpaqueRects(*Canv, {}, colour);
     const TColumnFill::Spans* spans = direct ? fill_->Dense() : nullptr;
     static const std::vector<QRect> kNone;
-    Journal().Trace(fill_->Bounds(), colour, spans, spans ? kNone : fill_->Rects());
+    Journal().Trace(fill_->Bounds(), colour, spans, spans ? kNone : direct ? fill_->DirectRects() : fill_->Rects());
 }
 
 void TWaveData::SettleScale(TSignal* sig)
