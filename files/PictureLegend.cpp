@@ -61,7 +61,8 @@ TPictureLegend LegendOf(const TfrmOsc& f)
 
 QImage TfrmOsc::Picture(int scale) const
 {
-    return PlotPicture(Im->Bitmap(), LegendOf(*this), WaveData ? WaveData->BackColor : 0xFF000000u, scale);
+    return PlotPicture(Im->Bitmap(), LegendOf(*this), WaveData ? WaveData->BackColor : 0xFF000000u, scale,
+                       Im->PixelRatio());
 }
 
 void TfrmOsc::CopyPicture(int scale)

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/SafeWrite.h"
 
@@ -60,15 +61,27 @@ void DrawLegend(QPainter& p, const TPictureLegend& legend, int top, int width, i
     }
 }
 
+// The plot at `s` times its widget pixels.
+QImage PlotBody(const QImage& plot, int s, double plotRatio)
+{
+    const QImage body = plot.convertToFormat(QImage::Format_ARGB32);
+    const double ratio = plotRatio > 0 ? plotRatio : 1;
+    const QSize target(int(std::lround(body.width() / ratio)) * s, int(std::lround(body.height() / ratio)) * s);
+    if (body.size() == target) return body;
+    // Whole pixels: the traces' edges stay as sharp as on the screen.
+    return body.scaled(target, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+}
+
 } // namespace
 
-QImage PlotPicture(const QImage& plot, const TPictureLegend& legend, uint32_t background, int scale)
+QImage PlotPicture(const QImage& plot, const TPictureLegend& legend, uint32_t background, int scale,
+                   double plotRatio)
 {
     const int s = std::max(scale, 1);
-    const QImage body = plot.convertToFormat(QImage::Format_ARGB32);
-    const int width = body.width() * s;
+    const QImage body = PlotBody(plot, s, plotRatio);
+    const int width = body.width();
     const int plotTop = kPictureMargin * s;
-    const int legendTop = plotTop + body.height() * s;
+    const int legendTop = plotTop + body.height();
     QImage picture(width, legendTop + LegendHeight(legend) * s, QImage::Format_ARGB32);
     if (picture.isNull()) return picture;
     picture.fill(QColor::fromRgba(background));
@@ -76,9 +89,7 @@ QImage PlotPicture(const QImage& plot, const TPictureLegend& legend, uint32_t ba
     p.setPen(Qt::white);
     DrawHead(p, legend, width, s);
     p.setCompositionMode(QPainter::CompositionMode_Source);
-    // Whole pixels: the traces' edges stay as sharp as on the screen.
-    p.drawImage(0, plotTop, s == 1 ? body : body.scaled(body.size() * s, Qt::IgnoreAspectRatio,
-                                                        Qt::FastTransformation));
+    p.drawImage(0, plotTop, body);
     p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     DrawLegend(p, legend, legendTop, width, s);
     return picture;

@@ -31,11 +31,12 @@ struct TPictureLegend {
 // What the window shows now; called on the user-interface thread.
 TPictureLegend LegendOf(const TfrmOsc& f);
 
-// The picture at `scale` times the plot's own pixels (the plot itself scaled by whole
-// pixels, the texts drawn at that size). Painted off the user-interface thread too:
-// QImage and QPainter on an image are reentrant.
+// The picture at `scale` times the plot's widget pixels; `plotRatio` is the plot
+// bitmap's device pixels per widget pixel. A bitmap already at that scale is copied as
+// it is, any other is scaled by whole pixels; the texts are drawn at that size. Painted
+// off the user-interface thread too: QImage and QPainter on an image are reentrant.
 QImage PlotPicture(const QImage& plot, const TPictureLegend& legend, uint32_t background,
-                   int scale = 1);
+                   int scale = 1, double plotRatio = 1);
 // The scale a file name asks for: "name@2x.png" twice the plot's pixels, otherwise 1.
 int PictureScale(const QString& fileName);
 // Written whole or not at all; false when any step failed.

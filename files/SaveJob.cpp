@@ -186,12 +186,14 @@ void SavePicture(TSaveJob& job)
     QImage plot;
     TPictureLegend legend;
     uint32_t background = 0;
+    double ratio = 1;
     Synchronize([&] {
         plot = f.Im->Bitmap().copy();
+        ratio = f.Im->PixelRatio();
         legend = LegendOf(f);
         if (f.WaveData) background = f.WaveData->BackColor;
     });
-    const QImage picture = PlotPicture(plot, legend, background, PictureScale(job.path));
+    const QImage picture = PlotPicture(plot, legend, background, PictureScale(job.path), ratio);
     if (!SavePlotPicture(job.path, picture)) job.unwritten << job.path;
     ProgressStep(f);
 }

@@ -4,9 +4,10 @@
 // of ending or stopping the program.
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <memory>
 
@@ -47,7 +48,7 @@ std::unique_ptr<QProcess> StartProbe(const QString& path, const TModuleInfo& buf
     auto p = std::make_unique<QProcess>();
     p->setStandardErrorFile(QProcess::nullDevice());
     p->start(ProbeProgram(), {path});
-    if (!p->waitForStarted(kProbeLimitMs)) return p;
+    if (!p->waitForStarted(kProbeStartLimitMs)) return p;
     p->write(reinterpret_cast<const char*>(&buffer), sizeof buffer);
     p->closeWriteChannel();
     return p;
@@ -73,6 +74,7 @@ std::optional<QString> Outcome(QProcess& p, bool finished, QString& problem)
         problem = QStringLiteral("запрос сведений завершился исключением");
         return std::nullopt;
     }
+    p.read(sizeof(qint64));  // the moment it was ready, read by WaitForProbe
     const QByteArray answer = p.read(sizeof(TModuleInfo) + 1);
     if (p.exitCode() != 0 || answer.size() != qsizetype(sizeof(TModuleInfo))) {
         problem = QStringLiteral("ответил не по соглашению модулей");
@@ -103,6 +105,34 @@ void Offer(const std::vector<TFoundModule>& found, TComboBox* names, TComboBox* 
     }
 }
 
+qint64 NowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Waits for the probe to end: until kProbeLimitMs after the moment it was ready to load
+// the module (its first word on the pipe, on the same monotonic clock as ours), and for
+// that word until kProbeStartLimitMs after `startNs`. False when it did not end in time.
+bool WaitForProbe(QProcess& p, qint64 startNs)
+{
+    const auto leftMs = [](qint64 deadlineNs) {
+        return int(std::clamp<qint64>((deadlineNs - NowNs()) / 1000000, 20, kProbeStartLimitMs));
+    };
+    const qint64 startDeadline = startNs + qint64(kProbeStartLimitMs) * 1000000;
+    while (p.state() != QProcess::NotRunning && p.bytesAvailable() < qint64(sizeof(qint64))) {
+        if (NowNs() >= startDeadline) return false;
+        p.waitForReadyRead(leftMs(startDeadline));
+    }
+    if (p.state() == QProcess::NotRunning) return true;
+    qint64 readyNs = 0;
+    p.peek(reinterpret_cast<char*>(&readyNs), sizeof readyNs);
+    // A clock that does not agree with ours is taken as "ready now".
+    if (readyNs <= startNs || readyNs > NowNs()) readyNs = NowNs();
+    return p.waitForFinished(leftMs(readyNs + qint64(kProbeLimitMs) * 1000000));
+}
+
 } // namespace
 
 void SetModuleProbe(const QString& program) { ProbeOverride() = program; }
@@ -110,18 +140,16 @@ void SetModuleProbe(const QString& program) { ProbeOverride() = program; }
 std::vector<TFoundModule> AskModules(const QStringList& paths, const TModuleInfo& buffer,
                                      QStringList& problems)
 {
+    const qint64 startNs = NowNs();
     std::vector<TProbe> probes;
     for (const QString& path : paths)
         if (QFileInfo(path).isFile()) probes.push_back({path, StartProbe(path, buffer)});
-    QElapsedTimer clock;
-    clock.start();
     std::vector<TFoundModule> found;
     for (TProbe& probe : probes) {
         QProcess& p = *probe.process;
         // Once the time is up, a probe still gets a moment to be seen ended: without an
         // event loop, only a wait notices that a process has gone.
-        const qint64 left = std::max<qint64>(kProbeLimitMs - clock.elapsed(), 20);
-        const bool finished = p.state() == QProcess::NotRunning || p.waitForFinished(int(left));
+        const bool finished = p.state() == QProcess::NotRunning || WaitForProbe(p, startNs);
         if (!finished) {
             p.kill();
             p.waitForFinished(1000);

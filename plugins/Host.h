@@ -19,15 +19,18 @@ struct TFoundModule {
     QString Path;
 };
 
-// How long discovery waits for all the modules' answers together.
+// How long a module may take to answer, counted from the moment its probe is ready to
+// load it; the probes' own start (a loaded or slow machine) is bounded apart.
 inline constexpr int kProbeLimitMs = 2000;
+inline constexpr int kProbeStartLimitMs = 10000;
 
 // The helper that asks a module for its identity (w5-probe next to the program unless
 // set here; tests set the one of their build).
 void SetModuleProbe(const QString& program);
 
 // The modules among `paths` that answered exInfo, each asked by the helper in a process
-// of its own, all within kProbeLimitMs; each answers into a copy of `buffer`. Files that
+// of its own, all at once, each within kProbeLimitMs of its own; each answers into a copy
+// of `buffer`. Files that
 // do not load, lack Exec or report a Version of 1.0 or more are left out without a word;
 // a module that crashed, did not answer in time or answered no record is left out and
 // named in `problems` ("<file>: <what went wrong>").

@@ -2,13 +2,17 @@
 // that crashes or hangs in its first call costs the program nothing but a time limit.
 //
 //   w5-probe <module file>   stdin: the TModuleInfo record to answer into;
-//                            stdout: the record after exInfo; exit 0.
+//                            stdout: the moment it is ready to load the module (int64
+//                            nanoseconds of CLOCK_MONOTONIC), then the record after
+//                            exInfo; exit 0.
 //   exit 3: the file is no module (does not load with every symbol bound, or has no Exec);
 //   exit 4: its Exec threw.
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 
 #include "plugins/w5plugin.h"
@@ -48,6 +52,11 @@ int main(int argc, char** argv)
     const int answer = ::dup(1);
     const int nowhere = ::open("/dev/null", O_WRONLY);
     if (answer < 0 || nowhere < 0 || ::dup2(nowhere, 1) < 0) return 2;
+    // The module's time starts here: what came before is this program's own start.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t readyNs = int64_t(now.tv_sec) * 1000000000 + now.tv_nsec;
+    if (!WriteAll(answer, reinterpret_cast<const char*>(&readyNs), sizeof readyNs)) return 2;
     void* lib = ::dlopen(argv[1], RTLD_NOW | RTLD_LOCAL);
     if (!lib) return 3;
     auto exec = reinterpret_cast<TExecProc>(::dlsym(lib, "Exec"));

@@ -105,3 +105,20 @@ TEST(Picture, CtrlCCopiesThePictureAndCtrlShiftCTwiceItsSize)
     QTest::keyClick(w->Im, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(QApplication::clipboard()->image().size(), expected.size() * 2);
 }
+
+// A plot drawn at two device pixels per widget pixel: the picture is laid out in widget
+// pixels, and at twice their size it takes the plot's own pixels as they are.
+TEST(Picture, APlotAtTwiceTheScreensPixelsKeepsItsDetailAtTwiceTheSize)
+{
+    QImage plot(40, 30, QImage::Format_ARGB32);
+    for (int y = 0; y < plot.height(); ++y)
+        for (int x = 0; x < plot.width(); ++x) plot.setPixel(x, y, (x + y) % 2 ? 0xFF00FF00u : 0xFF000000u);
+    const TPictureLegend legend;  // no legend lines: the picture is the head and the plot
+    for (const int s : {1, 2}) {
+        SCOPED_TRACE(s);
+        const QImage picture = PlotPicture(plot, legend, 0xFF000000u, s, 2.0);
+        ASSERT_EQ(picture.size(), QSize(20 * s, (kPictureMargin + 15) * s));
+        const QImage body = picture.copy(0, kPictureMargin * s, 20 * s, 15 * s);
+        EXPECT_TRUE(body == (s == 2 ? plot : plot.scaled(20, 15, Qt::IgnoreAspectRatio, Qt::FastTransformation)));
+    }
+}
