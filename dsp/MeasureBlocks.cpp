@@ -14,29 +14,59 @@
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
-constexpr int kLanes = 16;          // float partial sums per block
-constexpr size_t kChunkBlocks = 64;  // blocks scanned before their samples are picked
+constexpr int kLanes = 32;  // float partial sums per group: four AVX2 registers, no waiting on one
+constexpr size_t kGroup = size_t(kSumBlocks) * kMeasureBlock;
+static_assert(kMeasureBlock % kLanes == 0, "every block starts at lane 0");
 
-// The plain form of a full block's statistics, sample by sample.
-TBlockStats ScalarBlock(const float* x)
+struct Totals {
+    float Lo = kInf, Hi = -kInf;
+    double Finite = 0;
+};
+
+void Fold(const TBlockStats* b, size_t n, Totals& t)
 {
-    float lo = kInf, hi = -kInf, s[kLanes] = {}, q[kLanes] = {};
-    int n = 0;
-    for (int i = 0; i < kMeasureBlock; ++i) {
-        const float v = x[i];
-        if (!IsFinite(v)) continue;
-        lo = std::min(lo, v);
-        hi = std::max(hi, v);
-        ++n;
-        s[i % kLanes] += v;
-        q[i % kLanes] += v * v;
+    for (size_t i = 0; i < n; ++i) {
+        t.Lo = std::min(t.Lo, b[i].Lo);
+        t.Hi = std::max(t.Hi, b[i].Hi);
+        t.Finite += b[i].Finite;
     }
-    TBlockStats b{lo, hi, float(n), x[kMeasureBlock - 1], 0, 0};
+}
+
+// The lanes in double, lane k into partial sum k mod 4, the four added last: a chain of
+// 32 additions would hold up the next group longer than its samples take to read.
+TGroupSums AddUp(const float* s, const float* q, double count)
+{
+    constexpr int kParts = 4;
+    double ps[kParts] = {}, pq[kParts] = {};
     for (int k = 0; k < kLanes; ++k) {
-        b.Sum += s[k];
-        b.SumSq += q[k];
+        ps[k % kParts] += s[k];
+        pq[k % kParts] += q[k];
     }
-    return b;
+    return {(ps[0] + ps[1]) + (ps[2] + ps[3]), (pq[0] + pq[1]) + (pq[2] + pq[3]), count};
+}
+
+// The plain form of a group's statistics, sample by sample.
+TGroupSums ScalarGroup(const float* x, size_t blocks, TBlockStats* out)
+{
+    float s[kLanes] = {}, q[kLanes] = {};
+    double count = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        const float* d = x + b * kMeasureBlock;
+        float lo = kInf, hi = -kInf;
+        int n = 0;
+        for (int i = 0; i < kMeasureBlock; ++i) {
+            const float v = d[i];
+            if (!IsFinite(v)) continue;
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+            ++n;
+            s[i % kLanes] += v;
+            q[i % kLanes] += v * v;
+        }
+        out[b] = {lo, hi, float(n), d[kMeasureBlock - 1]};
+        count += n;
+    }
+    return AddUp(s, q, count);
 }
 
 // Four lanes in one SSE2 register (the x86-64 baseline); the compiler's vector types keep
@@ -53,59 +83,45 @@ Lanes Load(const float* p)
     return v;
 }
 
-TBlockStats VectorBlock(const float* x)
+TGroupSums VectorGroup(const float* x, size_t blocks, TBlockStats* out)
 {
     const Lanes inf = {kInf, kInf, kInf, kInf}, zero = {0, 0, 0, 0}, one = {1, 1, 1, 1};
-    Lanes lo[kRegisters], hi[kRegisters], n[kRegisters], s[kRegisters], q[kRegisters];
-    for (int r = 0; r < kRegisters; ++r) {
-        lo[r] = inf;
-        hi[r] = -inf;
-        n[r] = s[r] = q[r] = zero;
-    }
-    for (int i = 0; i < kMeasureBlock; i += kLanes) {
-        for (int r = 0; r < kRegisters; ++r) {
-            const Lanes v = Load(x + i + r * kWidth);
-            const Mask ok = (v - v) == zero;  // false for NaN and ±inf
-            const Lanes w = ok ? v : zero;
-            const Lanes vl = ok ? v : inf;
-            const Lanes vh = ok ? v : -inf;
-            lo[r] = vl < lo[r] ? vl : lo[r];
-            hi[r] = vh > hi[r] ? vh : hi[r];
-            n[r] += ok ? one : zero;
-            s[r] += w;
-            q[r] += w * w;
+    Lanes s[kRegisters], q[kRegisters];
+    for (int r = 0; r < kRegisters; ++r) s[r] = q[r] = zero;
+    double count = 0;
+    for (size_t b = 0; b < blocks; ++b) {
+        const float* d = x + b * kMeasureBlock;
+        Lanes lo = inf, hi = -inf, n = zero;
+        for (int i = 0; i < kMeasureBlock; i += kLanes) {
+            for (int r = 0; r < kRegisters; ++r) {
+                const Lanes v = Load(d + i + r * kWidth);
+                const Mask ok = (v - v) == zero;  // false for NaN and ±inf
+                const Lanes w = ok ? v : zero;
+                const Lanes vl = ok ? v : inf;
+                const Lanes vh = ok ? v : -inf;
+                lo = vl < lo ? vl : lo;
+                hi = vh > hi ? vh : hi;
+                n += ok ? one : zero;
+                s[r] += w;
+                q[r] += w * w;
+            }
         }
-    }
-    TBlockStats b{kInf, -kInf, 0, x[kMeasureBlock - 1], 0, 0};
-    for (int r = 0; r < kRegisters; ++r)
+        TBlockStats st{kInf, -kInf, 0, d[kMeasureBlock - 1]};
         for (int j = 0; j < kWidth; ++j) {
-            b.Lo = std::min(b.Lo, lo[r][j]);
-            b.Hi = std::max(b.Hi, hi[r][j]);
-            b.Finite += n[r][j];
-            b.Sum += s[r][j];
-            b.SumSq += q[r][j];
+            st.Lo = std::min(st.Lo, lo[j]);
+            st.Hi = std::max(st.Hi, hi[j]);
+            st.Finite += n[j];
         }
-    return b;
+        out[b] = st;
+        count += st.Finite;
+    }
+    float fs[kLanes], fq[kLanes];
+    std::memcpy(fs, s, sizeof fs);
+    std::memcpy(fq, q, sizeof fq);
+    return AddUp(fs, fq, count);
 }
 
 #if W5_X86
-// Adds lanes 0..7 of four blocks' partial sums v[0..3] into acc, block b in lane b: the
-// 4x8 transpose turns sixteen scalar double additions a block into four vector ones.
-__attribute__((target("avx2"))) void AddLanes(const __m256 v[4], __m256d& acc)
-{
-    const __m256 t0 = _mm256_unpacklo_ps(v[0], v[1]), t1 = _mm256_unpackhi_ps(v[0], v[1]);
-    const __m256 t2 = _mm256_unpacklo_ps(v[2], v[3]), t3 = _mm256_unpackhi_ps(v[2], v[3]);
-    const __m256 c[4] = {
-        _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t0, t2, _MM_SHUFFLE(3, 2, 3, 2)),
-        _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(1, 0, 1, 0)), _mm256_shuffle_ps(t1, t3, _MM_SHUFFLE(3, 2, 3, 2)),
-    };
-    // Converted from memory: a load needs no shuffle unit, an extract does.
-    alignas(32) float t[4][8];
-    for (int k = 0; k < 4; ++k) _mm256_store_ps(t[k], c[k]);
-    for (int k = 0; k < 4; ++k) acc = _mm256_add_pd(acc, _mm256_cvtps_pd(_mm_load_ps(t[k])));
-    for (int k = 0; k < 4; ++k) acc = _mm256_add_pd(acc, _mm256_cvtps_pd(_mm_load_ps(t[k] + 4)));
-}
-
 template <bool Min>
 __attribute__((target("avx2"))) inline __m256 MinOrMax(__m256 a, __m256 b)
 {
@@ -125,81 +141,93 @@ __attribute__((target("avx2"))) __m128 Extremes(const __m256 v[4])
     return Min ? _mm_min_ps(lo, hi) : _mm_max_ps(lo, hi);
 }
 
-// Four blocks at a time, without masks: a block with a NaN or infinite sample (its float
-// sums are then not finite) is done again by the masked loop.
-__attribute__((target("avx2"))) void FourBlocksAvx2(const float* x, TBlockStats* out)
+// AddUp on the four registers of lanes, partial sum j in double lane j.
+__attribute__((target("avx2"))) double Total(__m256d parts)
 {
-    __m256 sa[4], sb[4], qa[4], qb[4], lo[4], hi[4];
-    int redo = 0;
-    for (int b = 0; b < 4; ++b) {
-        const float* d = x + b * kMeasureBlock;
-        __m256 s0 = _mm256_setzero_ps(), s1 = s0, q0 = s0, q1 = s0;
-        __m256 l0 = _mm256_set1_ps(kInf), l1 = l0, h0 = _mm256_set1_ps(-kInf), h1 = h0;
-        for (int i = 0; i < kMeasureBlock; i += kLanes) {
-            const __m256 u = _mm256_loadu_ps(d + i), w = _mm256_loadu_ps(d + i + 8);
-            s0 = _mm256_add_ps(s0, u);
-            s1 = _mm256_add_ps(s1, w);
-            q0 = _mm256_add_ps(q0, _mm256_mul_ps(u, u));
-            q1 = _mm256_add_ps(q1, _mm256_mul_ps(w, w));
-            l0 = _mm256_min_ps(u, l0);
-            l1 = _mm256_min_ps(w, l1);
-            h0 = _mm256_max_ps(u, h0);
-            h1 = _mm256_max_ps(w, h1);
-        }
-        sa[b] = s0;
-        sb[b] = s1;
-        qa[b] = q0;
-        qb[b] = q1;
-        lo[b] = _mm256_min_ps(l0, l1);
-        hi[b] = _mm256_max_ps(h0, h1);
-        const __m256 t = _mm256_add_ps(s0, s1);
-        const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), _mm256_setzero_ps(), _CMP_EQ_OQ);
-        if (_mm256_movemask_ps(ok) != 0xFF) redo |= 1 << b;
+    alignas(32) double p[4];
+    _mm256_store_pd(p, parts);
+    return (p[0] + p[1]) + (p[2] + p[3]);
+}
+
+__attribute__((target("avx2"))) TGroupSums AddUpAvx2(const __m256 s[4], const __m256 q[4], double count)
+{
+    __m256d ps = _mm256_setzero_pd(), pq = ps;
+    for (int r = 0; r < 4; ++r) {
+        ps = _mm256_add_pd(ps, _mm256_cvtps_pd(_mm256_castps256_ps128(s[r])));
+        pq = _mm256_add_pd(pq, _mm256_cvtps_pd(_mm256_castps256_ps128(q[r])));
+        ps = _mm256_add_pd(ps, _mm256_cvtps_pd(_mm256_extractf128_ps(s[r], 1)));
+        pq = _mm256_add_pd(pq, _mm256_cvtps_pd(_mm256_extractf128_ps(q[r], 1)));
     }
-    __m256d sum = _mm256_setzero_pd(), sumSq = sum;
-    AddLanes(sa, sum);
-    AddLanes(sb, sum);
-    AddLanes(qa, sumSq);
-    AddLanes(qb, sumSq);
-    alignas(32) double s[4], q[4];
+    return {Total(ps), Total(pq), count};
+}
+
+// A full group without masks: false when a sample is NaN or infinite (its lane's sum is
+// then not finite), and the masked form must do the group. lo and hi gather the
+// extremes of a group that succeeds.
+__attribute__((target("avx2"))) bool GroupAvx2(const float* x, TBlockStats* out, TGroupSums& sums, __m128& lo,
+                                               __m128& hi)
+{
+    __m256 s[4], q[4];
+    for (int r = 0; r < 4; ++r) s[r] = q[r] = _mm256_setzero_ps();
+    __m128 glo = lo, ghi = hi;
+    for (int quad = 0; quad < kSumBlocks; quad += 4) {
+        __m256 l[4], h[4];
+        for (int b = 0; b < 4; ++b) {
+            const float* d = x + (quad + b) * kMeasureBlock;
+            __m256 bl = _mm256_set1_ps(kInf), bh = _mm256_set1_ps(-kInf);
+            for (int i = 0; i < kMeasureBlock; i += kLanes) {
+                __m256 v[4];
+                for (int r = 0; r < 4; ++r) {
+                    v[r] = _mm256_loadu_ps(d + i + 8 * r);
+                    s[r] = _mm256_add_ps(s[r], v[r]);
+                    q[r] = _mm256_add_ps(q[r], _mm256_mul_ps(v[r], v[r]));
+                }
+                bl = _mm256_min_ps(_mm256_min_ps(_mm256_min_ps(v[0], v[1]), _mm256_min_ps(v[2], v[3])), bl);
+                bh = _mm256_max_ps(_mm256_max_ps(_mm256_max_ps(v[0], v[1]), _mm256_max_ps(v[2], v[3])), bh);
+            }
+            l[b] = bl;
+            h[b] = bh;
+        }
+        alignas(16) float ql[4], qh[4];
+        const __m128 el = Extremes<true>(l), eh = Extremes<false>(h);
+        glo = _mm_min_ps(glo, el);
+        ghi = _mm_max_ps(ghi, eh);
+        _mm_store_ps(ql, el);
+        _mm_store_ps(qh, eh);
+        for (int b = 0; b < 4; ++b)
+            out[quad + b] = {ql[b], qh[b], float(kMeasureBlock), x[(quad + b + 1) * kMeasureBlock - 1]};
+    }
+    const __m256 t = _mm256_add_ps(_mm256_add_ps(s[0], s[1]), _mm256_add_ps(s[2], s[3]));
+    const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), _mm256_setzero_ps(), _CMP_EQ_OQ);
+    if (_mm256_movemask_ps(ok) != 0xFF) return false;
+    sums = AddUpAvx2(s, q, double(kGroup));
+    lo = glo;
+    hi = ghi;
+    return true;
+}
+
+// Folds four lanes of extremes into the totals.
+__attribute__((target("avx2"))) void FoldLanes(__m128 lo, __m128 hi, Totals& t)
+{
     alignas(16) float l[4], h[4];
-    _mm256_store_pd(s, sum);
-    _mm256_store_pd(q, sumSq);
-    _mm_store_ps(l, Extremes<true>(lo));
-    _mm_store_ps(h, Extremes<false>(hi));
-    for (int b = 0; b < 4; ++b)
-        out[b] = (redo >> b & 1) ? VectorBlock(x + b * kMeasureBlock)
-                                 : TBlockStats{l[b], h[b], float(kMeasureBlock), x[b * kMeasureBlock + kMeasureBlock - 1], s[b], q[b]};
-}
-
-__attribute__((target("avx2"))) void BlocksAvx2(const float* x, size_t count, TBlockStats* out)
-{
-    size_t b = 0;
-    for (; b + 4 <= count; b += 4) FourBlocksAvx2(x + b * kMeasureBlock, out + b);
-    for (; b < count; ++b) out[b] = VectorBlock(x + b * kMeasureBlock);
+    _mm_store_ps(l, lo);
+    _mm_store_ps(h, hi);
+    for (int k = 0; k < 4; ++k) {
+        t.Lo = std::min(t.Lo, l[k]);
+        t.Hi = std::max(t.Hi, h[k]);
+    }
 }
 #endif
-
-void FullBlocks(TScanPath path, const float* x, size_t count, TBlockStats* out)
-{
-#if W5_X86
-    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BlocksAvx2(x, count, out);
-#endif
-    for (size_t b = 0; b < count; ++b)
-        out[b] = path == TScanPath::Scalar ? ScalarBlock(x + b * kMeasureBlock) : VectorBlock(x + b * kMeasureBlock);
-}
 
 TBlockStats PartBlock(const float* x, size_t count)
 {
-    TBlockStats b{kInf, -kInf, 0, x[count - 1], 0, 0};
+    TBlockStats b{kInf, -kInf, 0, x[count - 1]};
     for (size_t i = 0; i < count; ++i) {
         const float v = x[i];
         if (!IsFinite(v)) continue;
         b.Lo = std::min(b.Lo, v);
         b.Hi = std::max(b.Hi, v);
         b.Finite += 1;
-        b.Sum += v;
-        b.SumSq += double(v) * v;
     }
     return b;
 }
@@ -217,47 +245,71 @@ void AddSamples(std::span<const float> x, size_t begin, size_t end, TSums& t)
 
 } // namespace
 
-std::vector<TBlockStats> ScanBlocks(TScanPath path, std::span<const float> x, size_t stride,
-                                    std::vector<float>& sampled)
+void ScanBlocks(TScanPath path, std::span<const float> x, size_t stride, TBlockScan& scan)
 {
-    const size_t full = x.size() / kMeasureBlock;
-    std::vector<TBlockStats> blocks(full + (x.size() % kMeasureBlock ? 1 : 0));
-    if (stride > 1) sampled.resize((x.size() + stride - 1) / stride);
+    const size_t full = x.size() / kMeasureBlock, part = x.size() % kMeasureBlock;
+    const size_t groups = (full + kSumBlocks - 1) / kSumBlocks;
+    scan.Blocks.resize(full + (part ? 1 : 0));
+    scan.Groups.resize(groups);
+    scan.Sampled.resize(stride > 1 ? (x.size() + stride - 1) / stride : 0);
+    Totals t;
+#if W5_X86
+    const bool avx2 = path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2);
+    __m128 lo = _mm_set1_ps(kInf), hi = _mm_set1_ps(-kInf);
+#endif
     size_t next = 0;  // the next sample to pick
-    float* out = sampled.data();
+    float* out = scan.Sampled.data();
     const auto pick = [&](size_t end) {
         if (stride <= 1) return;
         for (; next < end; next += stride) *out++ = x[next];
     };
-    for (size_t b = 0; b < full; b += kChunkBlocks) {
-        const size_t n = std::min(kChunkBlocks, full - b);
-        FullBlocks(path, x.data() + b * kMeasureBlock, n, blocks.data() + b);
-        pick((b + n) * kMeasureBlock);
+    for (size_t g = 0; g < groups; ++g) {
+        const size_t first = g * kSumBlocks, n = std::min<size_t>(kSumBlocks, full - first);
+        const float* d = x.data() + first * kMeasureBlock;
+        TBlockStats* b = scan.Blocks.data() + first;
+#if W5_X86
+        if (avx2 && n == size_t(kSumBlocks) && GroupAvx2(d, b, scan.Groups[g], lo, hi)) {
+            t.Finite += double(kGroup);
+            pick((first + n) * kMeasureBlock);
+            continue;
+        }
+#endif
+        scan.Groups[g] = path == TScanPath::Scalar ? ScalarGroup(d, n, b) : VectorGroup(d, n, b);
+        Fold(b, n, t);
+        pick((first + n) * kMeasureBlock);
     }
-    if (x.size() % kMeasureBlock)
-        blocks.back() = PartBlock(x.data() + full * kMeasureBlock, x.size() % kMeasureBlock);
+#if W5_X86
+    if (avx2) FoldLanes(lo, hi, t);
+#endif
+    if (part) {
+        scan.Blocks.back() = PartBlock(x.data() + full * kMeasureBlock, part);
+        Fold(&scan.Blocks.back(), 1, t);
+    }
     pick(x.size());
-    return blocks;
+    scan.Lo = t.Lo;
+    scan.Hi = t.Hi;
+    scan.Finite = t.Finite;
 }
 
-TSums SumRange(std::span<const float> x, const std::vector<TBlockStats>& blocks, size_t begin,
-               size_t end)
+TSums SumRange(std::span<const float> x, const TBlockScan& scan, size_t begin, size_t end)
 {
     TSums t;
     end = std::min(end, x.size());
     if (begin >= end) return t;
-    const size_t firstFull = (begin + kMeasureBlock - 1) / kMeasureBlock;
-    const size_t lastFull = end / kMeasureBlock;  // one past
-    if (firstFull >= lastFull) {
+    // Group g holds [g * kGroup, min((g + 1) * kGroup, fullEnd)).
+    const size_t fullEnd = x.size() / kMeasureBlock * kMeasureBlock;
+    const size_t firstGroup = (begin + kGroup - 1) / kGroup;
+    const size_t lastGroup = end >= fullEnd ? scan.Groups.size() : end / kGroup;  // one past
+    if (firstGroup >= lastGroup) {
         AddSamples(x, begin, end, t);
         return t;
     }
-    AddSamples(x, begin, firstFull * kMeasureBlock, t);
-    for (size_t b = firstFull; b < lastFull; ++b) {
-        t.Count += blocks[b].Finite;
-        t.Sum += blocks[b].Sum;
-        t.SumSq += blocks[b].SumSq;
+    AddSamples(x, begin, firstGroup * kGroup, t);
+    for (size_t g = firstGroup; g < lastGroup; ++g) {
+        t.Count += scan.Groups[g].Count;
+        t.Sum += scan.Groups[g].Sum;
+        t.SumSq += scan.Groups[g].SumSq;
     }
-    AddSamples(x, lastFull * kMeasureBlock, end, t);
+    AddSamples(x, std::min(lastGroup * kGroup, fullEnd), end, t);
     return t;
 }

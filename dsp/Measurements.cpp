@@ -14,21 +14,6 @@ namespace {
 constexpr size_t kMinSamples = 3;
 constexpr size_t kHistogramSamples = 65536;  // enough for the levels, whatever the record
 
-struct Extremes {
-    double Lo, Hi, Finite;
-};
-
-Extremes FromBlocks(const std::vector<TBlockStats>& blocks)
-{
-    Extremes e{INFINITY, -INFINITY, 0};
-    for (const TBlockStats& b : blocks) {
-        e.Lo = std::min<double>(e.Lo, b.Lo);
-        e.Hi = std::max<double>(e.Hi, b.Hi);
-        e.Finite += b.Finite;
-    }
-    return e;
-}
-
 // The histogram reads at most kHistogramSamples samples, evenly spread.
 size_t HistogramStride(size_t n) { return std::max<size_t>(1, (n + kHistogramSamples - 1) / kHistogramSamples); }
 
@@ -72,36 +57,50 @@ TMeasurements Measure(std::span<const float> x, double rate)
     return MeasureOn(ActiveScanPath(), x, rate);
 }
 
-TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
+namespace {
+
+TMeasurements MeasureWith(TScanPath path, std::span<const float> x, double rate, TBlockScan& scan)
 {
     TMeasurements m;
     if (x.size() < kMinSamples || !(rate > 0) || !std::isfinite(rate)) return m;
     m.SampleInterval = 1 / rate;
     const size_t stride = HistogramStride(x.size());
-    std::vector<float> sampled;
-    const std::vector<TBlockStats> blocks = ScanBlocks(path, x, stride, sampled);
-    const Extremes e = FromBlocks(blocks);
-    if (e.Finite < kMinSamples || !std::isfinite(e.Hi - e.Lo)) return m;
-    m.Min = e.Lo;
-    m.Max = e.Hi;
-    m.PeakToPeak = e.Hi - e.Lo;
-    if (e.Hi == e.Lo) {  // flat: no states, no transitions
-        SetMeanAndRms(m, SumRange(x, blocks, 0, x.size()));
+    ScanBlocks(path, x, stride, scan);
+    const double lo = scan.Lo, hi = scan.Hi;
+    if (scan.Finite < kMinSamples || !std::isfinite(hi - lo)) return m;
+    m.Min = lo;
+    m.Max = hi;
+    m.PeakToPeak = hi - lo;
+    if (hi == lo) {  // flat: no states, no transitions
+        SetMeanAndRms(m, SumRange(x, scan, 0, x.size()));
         return m;
     }
-    const std::span<const float> h = stride > 1 ? std::span<const float>(sampled) : x;
-    const TLevels l = StateLevels(path, h, e.Lo, e.Hi);
+    const std::span<const float> h = stride > 1 ? std::span<const float>(scan.Sampled) : x;
+    const TLevels l = StateLevels(path, h, lo, hi);
     m.Low = l.Low;
     m.High = l.High;
     m.Amplitude = l.High - l.Low;
     if (!l.Apart) {  // one state: whatever crosses its levels is noise
-        SetMeanAndRms(m, SumRange(x, blocks, 0, x.size()));
+        SetMeanAndRms(m, SumRange(x, scan, 0, x.size()));
         return m;
     }
-    const TCrossings c = FindCrossings(path, x, blocks, l.Low, l.High);
+    const TCrossings c = FindCrossings(path, x, scan.Blocks, l.Low, l.High);
     SetTimings(m, c, rate);
     const auto span = WholePeriods(c);
-    SetMeanAndRms(m, span ? SumRange(x, blocks, size_t(std::ceil(span->first)), size_t(std::ceil(span->second)))
-                          : SumRange(x, blocks, 0, x.size()));
+    SetMeanAndRms(m, span ? SumRange(x, scan, size_t(std::ceil(span->first)), size_t(std::ceil(span->second)))
+                          : SumRange(x, scan, 0, x.size()));
+    return m;
+}
+
+} // namespace
+
+// The pass's buffers are kept from call to call on each thread, so that a record as long as
+// the last one costs no allocation; those of an uncommonly long record are let go after it.
+TMeasurements MeasureOn(TScanPath path, std::span<const float> x, double rate)
+{
+    constexpr size_t kKeptBlocks = (size_t(1) << 24) / kMeasureBlock;
+    thread_local TBlockScan scan;
+    const TMeasurements m = MeasureWith(path, x, rate, scan);
+    if (scan.Blocks.size() > kKeptBlocks) scan = TBlockScan{};
     return m;
 }

@@ -36,6 +36,11 @@ public:
         std::vector<int32_t> top, bottom; // per column; top > bottom: no segment
     };
     const Spans* Dense();
+    // For a writer that stores the pixels itself, after Dense gave null: the handful of
+    // runs Dense found, else the segments as they are. There a rectangle costs a few
+    // instructions beyond its pixels, so merging sparse segments into runs costs more
+    // than it saves.
+    const std::vector<QRect>& DirectRects() const { return runsReady_ ? runs_ : segments_; }
     // The box round every segment given since Begin; empty when there is none.
     QRect Bounds() const
     {

@@ -105,11 +105,15 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
     const TMinMaxPyramid* ahead = scaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
     columns_.resize(size_t(n));
+    // Within int32 and from zero up, floor(i * ScaleX) is the product truncated: the
+    // saturating helper is needed only for scales that reach past it (or are not numbers).
+    const bool plainSteps = scaleX > 0 && double(n) * double(scaleX) < 2147483647.0;
     int64_t prevK = 0;
     bool started = false;
     for (int32_t i = 0; i < n; ++i) {
         TColumnExtremes& c = columns_[size_t(i)];
-        const int64_t k = int64_t(sig->FirstSample) + Floor32(double(i) * scaleX);
+        const double step = double(i) * scaleX;
+        const int64_t k = int64_t(sig->FirstSample) + (plainSteps ? int64_t(step) : int64_t(Floor32(step)));
         if (k >= sig->Count) {
             n = i;
             break;
@@ -159,7 +163,7 @@ void TWaveData::FillTrace(uint32_t colour)
     const bool direct = Canv && FillOpaqueRects(*Canv, {}, colour);
     const TColumnFill::Spans* spans = direct ? fill_->Dense() : nullptr;
     static const std::vector<QRect> kNone;
-    Journal().Trace(fill_->Bounds(), colour, spans, spans ? kNone : fill_->Rects());
+    Journal().Trace(fill_->Bounds(), colour, spans, spans ? kNone : direct ? fill_->DirectRects() : fill_->Rects());
 }
 
 void TWaveData::SettleScale(TSignal* sig)

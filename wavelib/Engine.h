@@ -13,6 +13,7 @@
 #include <QLine>
 #include <QRect>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -283,17 +284,24 @@ private:
 float NiceCeil(float x);
 // The ruler's tick rounding on decimal digits: 1->1, 3->2, 7->5, 8->10, 14->10, 15->20 ...
 int32_t RoundTick(int32_t tick);
+// trunc(d) kept in [top, bottom], NaN as 0: what Trunc32 and a clamp give, without the
+// saturation's branches, since the clamp in double leaves nothing to saturate.
+inline int32_t RowWithin(double d, int32_t top, int32_t bottom)
+{
+    if (std::isnan(d)) d = 0;
+    return static_cast<int32_t>(std::clamp(d, double(top), double(bottom)));
+}
 // Row of a column's smallest or largest value: trunc(zeroRow - value / scaleY) with the
 // quotient rounded to float32, kept in [top, bottom].
 inline int32_t TraceRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
 {
     const float quotient = value / scaleY;
-    return std::clamp(Trunc32(double(zeroRow) - double(quotient)), top, bottom);
+    return RowWithin(double(zeroRow) - double(quotient), top, bottom);
 }
 // Row of a single sample: the same without the float32 rounding of the quotient.
 inline int32_t SampleRow(int32_t zeroRow, float value, float scaleY, int32_t top, int32_t bottom)
 {
-    return std::clamp(Trunc32(double(zeroRow) - double(value) / double(scaleY)), top, bottom);
+    return RowWithin(double(zeroRow) - double(value) / double(scaleY), top, bottom);
 }
 
 // The horizontal ruler's layout for a record with an x axis: the unit, its multiplier,

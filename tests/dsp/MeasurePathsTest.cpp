@@ -69,6 +69,7 @@ std::vector<Record> Records()
         {"one block", NoisySine(64, 2, 0.01)},
         {"one block and one", NoisySine(65, 2, 0.01)},
         {"two blocks and a bit", NoisySine(131, 3, 0.01)},
+        {"whole groups of blocks only", NoisySine(2048, 3, 0.01)},
         {"NaN and inf scattered", With(NoisySine(6000, 12, 0.05), [](auto& v) {
              for (size_t i = 5; i < v.size(); i += 97) v[i] = i % 2 ? kNaN : (i % 3 ? kInf : -kInf);
          })},
