@@ -26,35 +26,51 @@ struct TPlanData {
     std::vector<double> Step;
 };
 
-void AddStageTwiddles(std::vector<float>& tw, int n, int radix)
+// In the order the stage reads them (see TFftStage).
+void AddStageTwiddles(std::vector<float>& tw, int n, int s, int radix)
 {
     const int m = n / radix;
     const double theta = 2 * std::numbers::pi / n;
-    for (int k = 1; k < radix; ++k) {
-        for (int p = 0; p < m; ++p) tw.push_back(static_cast<float>(std::cos(double(k * p) * theta)));
-        for (int p = 0; p < m; ++p) tw.push_back(static_cast<float>(-std::sin(double(k * p) * theta)));
+    const auto re = [&](int k, int p) { return static_cast<float>(std::cos(double(k * p) * theta)); };
+    const auto im = [&](int k, int p) { return static_cast<float>(-std::sin(double(k * p) * theta)); };
+    if (s == 1) {
+        for (int k = 1; k < radix; ++k) {
+            for (int p = 0; p < m; ++p) tw.push_back(re(k, p));
+            for (int p = 0; p < m; ++p) tw.push_back(im(k, p));
+        }
+        return;
     }
+    for (int p = 0; p < m; ++p)
+        for (int k = 1; k < radix; ++k) {
+            tw.push_back(re(k, p));
+            tw.push_back(im(k, p));
+        }
 }
 
 // Radix 8 saves passes over the data, but its sixteen streams per butterfly stall once
 // the runs grow long; measured here it pays for strides 16 to 512 only. The first two
-// steps' runs are too short for it. A radix-2 step ends an odd power of two.
-int RadixOf(int n, int s)
+// steps' runs are too short for it. Transforms held in cache take it throughout: short
+// ones, whose data stay in the first-level cache and whose time goes into the passes
+// themselves, and the two passes of a split transform. A radix-2 step ends an odd
+// power of two.
+constexpr int kRadix8FromStartUpTo = 512;
+
+int RadixOf(int n, int s, bool inCache)
 {
-    if (n >= 8 && s >= 16 && s < 1024) return 8;
+    if (n >= 8 && (inCache || (s >= 16 && s < 1024))) return 8;
     return n >= 4 ? 4 : 2;
 }
 
 // The stages of the transforms of n points, s of them interleaved point by point, and
 // where each stage's twiddles start in the table (pointed to once it stops growing).
 void AddStages(std::vector<TFftStage>& stages, std::vector<size_t>& offsets,
-               std::vector<float>& tw, int n, int s)
+               std::vector<float>& tw, int n, int s, bool inCache)
 {
     while (n > 1) {
-        const int radix = RadixOf(n, s);
+        const int radix = RadixOf(n, s, inCache);
         stages.push_back({n, s, radix, nullptr});
         offsets.push_back(tw.size());
-        if (radix > 2) AddStageTwiddles(tw, n, radix);
+        if (radix > 2) AddStageTwiddles(tw, n, s, radix);
         s *= radix;
         n /= radix;
     }
@@ -77,12 +93,12 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
     auto d = std::make_unique<TPlanData>();
     const int size = 1 << log2;
     std::vector<size_t> at, colAt, rowAt;
-    AddStages(d->Stages, at, d->Twiddles, size, 1);
+    AddStages(d->Stages, at, d->Twiddles, size, 1, size <= kRadix8FromStartUpTo);
     int64_t scratch = 4 * (int64_t{size} + kFftPad);
     if (split) {
         const int rows = 1 << (log2 - log2 / 2), cols = 1 << (log2 / 2);
-        AddStages(d->ColStages, colAt, d->Twiddles, rows, kFftColBlock);
-        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock);
+        AddStages(d->ColStages, colAt, d->Twiddles, rows, kFftColBlock, true);
+        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock, true);
         d->Step.resize(2 * size_t(cols));
         for (int j = 0; j < cols; ++j) {
             d->Step[2 * size_t(j)] = std::cos(2 * std::numbers::pi * j / size);

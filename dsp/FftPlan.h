@@ -8,8 +8,12 @@
 #include <cstdint>
 
 // One radix-2, -4 or -8 step of the autosort transform: sub-length n, stride s. w holds
-// the stage's twiddles as 2 (radix - 1) arrays of n / radix floats: w^1 re, w^1 im,
-// w^2 re, ... with w = exp(-2 pi i / n), all computed in double; none for radix 2.
+// the stage's twiddles w^(k p), w = exp(-2 pi i / n), k = 1 .. radix - 1, p < n / radix,
+// all computed in double, in the order they are read; none for radix 2. The first
+// stage (s = 1), whose loops run over p, has them as 2 (radix - 1) arrays over p: w^p
+// re, w^p im, w^2p re, ...; later stages, whose loops run over the points of a run
+// with one butterfly's twiddles, have each butterfly's together: w^p re, w^p im, w^2p
+// re, ..., then those of p + 1.
 struct TFftStage {
     int32_t n = 0;
     int32_t s = 0;

@@ -174,3 +174,18 @@ TEST(Fft, OutOfRangeSizesLeaveTheDataAlone)
     EXPECT_EQ(im[0], 3);
     EXPECT_EQ(im[1], 4);
 }
+
+// Samples whose squares leave the float range still give finite magnitudes, whichever
+// path a bin takes in a build (the vector blocks hand such bins to the guarded form).
+TEST(Fft, HugeSamplesGiveFiniteMagnitudesInEveryBuild)
+{
+    for (const TFftKernels* build : Builds()) {
+        SCOPED_TRACE(build->Name);
+        const int m = 10;
+        const TFftPlan& plan = FftPlanFor(m - 1);
+        std::vector<float> x = Random(size_t{1} << m, 3), scratch(size_t(plan.Scratch));
+        for (size_t k = 0; k < x.size(); k += 97) x[k] = 3e30f;
+        build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
+        for (size_t k = 0; k < x.size(); ++k) ASSERT_TRUE(std::isfinite(x[k])) << "bin " << k;
+    }
+}
