@@ -25,8 +25,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Check(head.HeadBytes <= bytes.size(), "a head lies within the bytes");
         const int64_t have = std::min<int64_t>(head.DataBytes, bytes.size() - head.HeadBytes) / 4 * 4;
         const std::vector<float> x = DecodeSamples(bytes.constData() + head.HeadBytes, have);
-        fuzz::Check(EncodeBlock(x.data(), int64_t(x.size())).mid(head.HeadBytes) ==
-                        bytes.mid(head.HeadBytes, have) || have != head.DataBytes,
+        // A peer may pad the length with leading zeros ("#40020"), which our own head
+        // never does: compare the data bytes after each block's own head.
+        const QByteArray again = EncodeBlock(x.data(), int64_t(x.size()));
+        const TBlockHead againHead = ParseBlockHead(again.constData(), again.size(), have);
+        fuzz::Check(againHead.Result == TBlockHead::Ok, "our own block reads back");
+        fuzz::Check(again.mid(againHead.HeadBytes) == bytes.mid(head.HeadBytes, have),
                     "samples encode back to their bytes");
     }
 
