@@ -45,6 +45,9 @@ struct TFftPlan {
     const TFftStage* ColStages = nullptr;
     const TFftStage* RowStages = nullptr;
     const double* Step = nullptr;
+    // When the row stages end with radix 8 at n = 32 and radix 4, those two run as one
+    // 32-point transform in double with these twiddles (see Tail32); else null.
+    const double* TailTw = nullptr;
     // Floats of scratch that RealMagnitudes needs, from a 64-byte boundary.
     int64_t Scratch = 0;
 };
