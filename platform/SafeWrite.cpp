@@ -41,6 +41,7 @@ TSafeFile::~TSafeFile() { Cancel(); }
 bool TSafeFile::Open()
 {
     failed_ = false;
+    writtenBack_ = 0;
     file_ = std::make_unique<QSaveFile>(fileName_);
     // Never in place: a write that fails half-way would leave a broken file.
     file_->setDirectWriteFallback(false);
@@ -54,6 +55,18 @@ bool TSafeFile::Open()
 
 qint64 TSafeFile::readData(char*, qint64) { return -1; }
 
+// The disk starts on a long file's bytes while the rest is still being made, so that the
+// sync at the end waits only for the last of them. Only a start: the sync in Commit is
+// what makes the file durable.
+void TSafeFile::StartWriteBack()
+{
+    constexpr qint64 kStep = qint64(1) << 20;
+    const qint64 written = file_->pos();
+    if (written - writtenBack_ < kStep) return;
+    ::sync_file_range(file_->handle(), writtenBack_, written - writtenBack_, SYNC_FILE_RANGE_WRITE);
+    writtenBack_ = written;
+}
+
 qint64 TSafeFile::writeData(const char* data, qint64 size)
 {
     if (failed_ || !file_) return -1;
@@ -61,6 +74,7 @@ qint64 TSafeFile::writeData(const char* data, qint64 size)
         failed_ = true;
         return -1;
     }
+    StartWriteBack();
     return size;
 }
 
