@@ -5,6 +5,7 @@
 #include <QThread>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -72,10 +73,16 @@ void WriteThroughIni(TIniFile& ini, const QString& section, const TSignal& sig,
     });
 }
 
-// The line ending that the INI writer gave the line it wrote last.
-QByteArray LastLineEnding(const QByteArray& bytes)
+// The line ending that the INI writer gave the line it wrote last, as two bytes of which
+// `size` count: one store per entry.
+struct TLineEnd {
+    char bytes[2];
+    int size;
+};
+
+TLineEnd LastLineEnd(const QByteArray& bytes)
 {
-    return bytes.endsWith("\r\n") || bytes.size() < 2 ? QByteArray("\r\n") : QByteArray("\n");
+    return bytes.endsWith("\r\n") || bytes.size() < 2 ? TLineEnd{{'\r', '\n'}, 2} : TLineEnd{{'\n', 0}, 1};
 }
 
 // As the INI reader: a larger file is no INI file and is never replaced.
@@ -89,12 +96,13 @@ QByteArray Existing(const QString& fileName)
 
 constexpr int kEntryMax = 2 * kGeneralTextMax + 3;
 
-char* PutEntry(char* p, const TSignal& sig, int32_t k, const QByteArray& eol, char sep)
+char* PutEntry(char* p, const TSignal& sig, int32_t k, TLineEnd eol, char sep)
 {
     p = PutGeneralText(p, KeyOf(sig, k), sep);
     *p++ = '=';
     p = PutGeneralText(p, sig.Data[k], sep);
-    return std::copy(eol.begin(), eol.end(), p);
+    std::memcpy(p, eol.bytes, 2);
+    return p + eol.size;
 }
 
 // Progress for samples begin .. end - 1, all of them written.
@@ -110,7 +118,7 @@ void ReportWritten(const std::function<void(int)>& progress, int32_t begin, int3
 constexpr int32_t kRunSamples = 16384;
 constexpr int kThreadsMax = 8;
 
-bool AppendEntries(QIODevice& file, const TSignal& sig, const QByteArray& eol, char sep,
+bool AppendEntries(QIODevice& file, const TSignal& sig, TLineEnd eol, char sep,
                    const std::function<void(int)>& progress)
 {
     const auto begin = [](int r) { return int32_t(1 + int64_t(r) * kRunSamples); };
@@ -171,7 +179,6 @@ bool WriteTextSignal(const QString& fileName, const QString& section, const TSig
     if (!file.Open() || file.write(head) != head.size()) return false;
     if (throughIni) return file.Commit();
     Report(progress, 0);
-    const QByteArray eol = LastLineEnding(head);
-    if (!AppendEntries(file, sig, eol, char(separator.unicode()), progress)) return false;
+    if (!AppendEntries(file, sig, LastLineEnd(head), char(separator.unicode()), progress)) return false;
     return file.Commit();
 }

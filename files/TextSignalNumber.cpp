@@ -59,10 +59,10 @@ bool ExactFifteen(double a, uint64_t& digits, int& exp10)
             return true;
         }
         if (shift >= kTieBits) return false;
-        uint64_t whole = uint64_t(p >> shift);
-        if (whole >= kTen15) continue;
-        const u128 rest = p & ((u128(1) << shift) - 1), half = u128(1) << (shift - 1);
-        if (rest >= half) ++whole;
+        // the 15 digits and the first bit below them, which rounds halves away from zero
+        const uint64_t twice = uint64_t(p >> (shift - 1));
+        if (twice >= 2 * kTen15) continue;
+        uint64_t whole = (twice >> 1) + (twice & 1);
         exp10 = e10;
         if (whole == kTen15) whole = kTen14, ++exp10;
         digits = whole;
