@@ -7,7 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/WriteBack.h"
+
 namespace {
+
+// A file this long starts on its way to the disk while it is written.
+constexpr qint64 kWriteBackFrom = qint64(1) << 20;
 
 std::atomic<int> operations{0};
 std::atomic<int> failAt{0};
@@ -40,8 +45,8 @@ TSafeFile::~TSafeFile() { Cancel(); }
 
 bool TSafeFile::Open()
 {
+    Cancel();
     failed_ = false;
-    writtenBack_ = 0;
     file_ = std::make_unique<QSaveFile>(fileName_);
     // Never in place: a write that fails half-way would leave a broken file.
     file_->setDirectWriteFallback(false);
@@ -55,18 +60,6 @@ bool TSafeFile::Open()
 
 qint64 TSafeFile::readData(char*, qint64) { return -1; }
 
-// The disk starts on a long file's bytes while the rest is still being made, so that the
-// sync at the end waits only for the last of them. Only a start: the sync in Commit is
-// what makes the file durable.
-void TSafeFile::StartWriteBack()
-{
-    constexpr qint64 kStep = qint64(1) << 20;
-    const qint64 written = file_->pos();
-    if (written - writtenBack_ < kStep) return;
-    ::sync_file_range(file_->handle(), writtenBack_, written - writtenBack_, SYNC_FILE_RANGE_WRITE);
-    writtenBack_ = written;
-}
-
 qint64 TSafeFile::writeData(const char* data, qint64 size)
 {
     if (failed_ || !file_) return -1;
@@ -74,13 +67,18 @@ qint64 TSafeFile::writeData(const char* data, qint64 size)
         failed_ = true;
         return -1;
     }
-    StartWriteBack();
+    const qint64 written = file_->pos();
+    if (written >= kWriteBackFrom) {
+        if (!writeBack_) writeBack_ = std::make_unique<TWriteBack>(file_->handle());
+        writeBack_->Written(written);
+    }
     return size;
 }
 
 bool TSafeFile::Commit()
 {
     if (!file_) return false;
+    writeBack_.reset();
     bool ok = !failed_ && Operation() && file_->flush() && ::fsync(file_->handle()) == 0;
     if (!ok) {
         Cancel();
@@ -97,6 +95,7 @@ bool TSafeFile::Commit()
 
 void TSafeFile::Cancel()
 {
+    writeBack_.reset();
     if (file_) file_->cancelWriting();
     file_.reset();  // the temporary file goes with it
     if (isOpen()) QIODevice::close();

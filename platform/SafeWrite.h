@@ -20,6 +20,7 @@
 #include <memory>
 
 class QSaveFile;
+class TWriteBack;
 
 class TSafeFile : public QIODevice {
 public:
@@ -37,12 +38,10 @@ protected:
     qint64 writeData(const char* data, qint64 size) override;
 
 private:
-    void StartWriteBack();
-
     QString fileName_;
     std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<TWriteBack> writeBack_;
     bool failed_ = false;
-    qint64 writtenBack_ = 0;
 };
 
 // The whole of `bytes` as the file's new contents.
