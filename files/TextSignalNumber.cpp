@@ -79,7 +79,9 @@ bool ExactFifteen(double a, uint64_t& digits, int& exp10)
 // the digits after the 15th tell the rounding unless they read "50", which may be an
 // exact tie or may stand for a value just above or below it. Not for the largest
 // magnitudes, which the general text cuts off rather than rounds past every double.
-bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
+// Out of line, as PutSlowly: the rare ways, made part of every call, cost every call the
+// frame they need.
+[[gnu::noinline]] bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
 {
     if (a >= 1e308) return false;
     char buf[40];
@@ -189,7 +191,7 @@ char* PutFixedForm(char* p, Digits d, int exp10, char sep)
     return PutBytes(p, d.text >> (8 * whole), d.count - whole);
 }
 
-char* PutSlowly(char* p, double x)
+[[gnu::noinline]] char* PutSlowly(char* p, double x)
 {
     const QByteArray text = FloatToStr(x).toLatin1();
     return std::copy(text.begin(), text.end(), p);
