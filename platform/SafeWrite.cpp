@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/WriteBack.h"
+#include "platform/SafeWriteBack.h"
 
 namespace {
 

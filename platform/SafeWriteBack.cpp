@@ -1,4 +1,4 @@
-#include "platform/WriteBack.h"
+#include "platform/SafeWriteBack.h"
 
 #include <fcntl.h>
 
