@@ -71,9 +71,8 @@ const QByteArray& TextBytes()
 
 // The reference: the same bytes with one fwrite into a new file (the caller removes the
 // old one), as the save makes one: truncating a file that exists costs a different amount
-// than making one. `synced`
-// also waits for the bytes to reach the disk, as every save of the program does before
-// its file takes the old one's place.
+// than making one. `synced` also waits for the bytes to reach the disk, as every save of
+// the program does before its file takes the old one's place.
 void WriteSameBytes(const QString& path, bool synced = false)
 {
     std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
