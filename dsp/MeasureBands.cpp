@@ -19,9 +19,4 @@ float SmallestFloatAtLeast(double l)
 TBands::TBands(std::span<const double, kBandLevels> levels)
 {
     for (int k = 0; k < kBandLevels; ++k) at_[size_t(k)] = SmallestFloatAtLeast(levels[size_t(k)]);
-    const float inf = std::numeric_limits<float>::infinity();
-    for (size_t b = 0; b <= size_t(kBandLevels); ++b) {
-        below_[b] = b == 0 ? -inf : at_[b - 1];
-        above_[b] = b == size_t(kBandLevels) ? inf : at_[b];
-    }
 }

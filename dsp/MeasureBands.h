@@ -40,26 +40,27 @@ public:
 #endif
     }
     float At(int k) const { return at_[size_t(k)]; }
-    // The bounds of `band`: its values v have Below(band) <= v < Above(band).
-    float Below(int band) const { return below_[size_t(band)]; }
-    float Above(int band) const { return above_[size_t(band)]; }
+
+    // Bit j set when block base + j (j < count <= 64) needs a look at its samples: it is
+    // the record's first, it or the block before holds a sample that is not finite, or a
+    // level lies between its samples or between them and the last sample before it.
+    // The other blocks change nothing but the last sample.
+    uint64_t Busy(const TBlockStats* blocks, size_t base, size_t count) const
+    {
+        uint64_t busy = 0;
+        for (size_t j = 0; j < count; ++j) {
+            const size_t b = base + j;
+            const bool quiet = b > 0 && blocks[b].Finite == kMeasureBlock && blocks[b - 1].Finite == kMeasureBlock &&
+                               AtOrBelow(blocks[b].Lo) == AtOrBelow(blocks[b - 1].Last) &&
+                               AtOrBelow(blocks[b].Hi) == AtOrBelow(blocks[b - 1].Last);
+            busy |= uint64_t(!quiet) << j;
+        }
+        return busy;
+    }
 
 private:
     std::array<float, kBandLevels> at_{};  // the smallest float at or above each level
-    std::array<float, kBandLevels + 1> below_{}, above_{};  // the bounds of each band
 };
-
-// One past the blocks of [b, end) from b on that hold kMeasureBlock finite samples in
-// [below, above), one by one.
-inline size_t QuietBlocks(const TBlockStats* blocks, size_t b, size_t end, float below, float above)
-{
-    while (b < end && blocks[b].Finite == kMeasureBlock && blocks[b].Lo >= below && blocks[b].Hi < above) ++b;
-    return b;
-}
-
-// The vector searches below take the first few blocks one by one: most runs are short,
-// and the search waits least on the answer of scalar comparisons.
-inline constexpr size_t kFewBlocks = 8;
 
 #if W5_BANDS_X86
 // A block's samples in SSE2 registers (the x86-64 baseline).
@@ -88,24 +89,9 @@ struct TBlockSse2 {
         return bits;
     }
 
-    // One past the run of blocks from `b` that hold kMeasureBlock finite samples in
-    // [below, above): a block's statistics against both bounds in one comparison each,
-    // four bits a block.
-    static size_t QuietRun(const TBlockStats* blocks, size_t b, size_t n, float below, float above)
+    static uint64_t Busy(const TBands& bands, const TBlockStats* blocks, size_t base, size_t count)
     {
-        static_assert(sizeof(TBlockStats) == 4 * sizeof(float));
-        const size_t few = b + kFewBlocks < n ? b + kFewBlocks : n;
-        if ((b = QuietBlocks(blocks, b, few, below, above)) < few) return b;
-        const float inf = __builtin_inff();
-        const __m128 ge = _mm_setr_ps(below, -inf, float(kMeasureBlock), -inf);
-        const __m128 lt = _mm_setr_ps(inf, above, inf, inf);
-        for (; b + 2 <= n; b += 2) {
-            const __m128 s0 = _mm_loadu_ps(&blocks[b].Lo), s1 = _mm_loadu_ps(&blocks[b + 1].Lo);
-            const unsigned ok = unsigned(_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(s0, ge), _mm_cmplt_ps(s0, lt)))) |
-                                unsigned(_mm_movemask_ps(_mm_and_ps(_mm_cmpge_ps(s1, ge), _mm_cmplt_ps(s1, lt)))) << 4;
-            if (ok != 0xFF) return b + size_t(__builtin_ctz(~ok)) / 4;
-        }
-        return QuietBlocks(blocks, b, n, below, above);
+        return bands.Busy(blocks, base, count);
     }
 };
 
@@ -138,22 +124,48 @@ struct TBlockAvx2 {
         return bits;
     }
 
-    __attribute__((target("avx2"))) static size_t QuietRun(const TBlockStats* blocks, size_t b, size_t n, float below,
-                                                           float above)
+    // Busy for eight blocks a step: their statistics and those of the blocks before them
+    // turned into vectors of lows, highs, counts and last samples (lanes in the block
+    // order 0 2 4 6 1 3 5 7, put back in order at the end).
+    __attribute__((target("avx2"))) static uint64_t Busy(const TBands& bands, const TBlockStats* blocks, size_t base,
+                                                        size_t count)
     {
-        for (const size_t few = b + kFewBlocks < n ? b + kFewBlocks : n; b < few; ++b)
-            if (QuietBlocks(blocks, b, b + 1, below, above) == b) return b;
-        const float inf = __builtin_inff(), full = float(kMeasureBlock);
-        const __m256 ge = _mm256_setr_ps(below, -inf, full, -inf, below, -inf, full, -inf);
-        const __m256 lt = _mm256_setr_ps(inf, above, inf, inf, inf, above, inf, inf);
-        for (; b + 4 <= n; b += 4) {
-            const __m256 s0 = _mm256_loadu_ps(&blocks[b].Lo), s1 = _mm256_loadu_ps(&blocks[b + 2].Lo);
-            const __m256 ok0 = _mm256_and_ps(_mm256_cmp_ps(s0, ge, _CMP_GE_OQ), _mm256_cmp_ps(s0, lt, _CMP_LT_OQ));
-            const __m256 ok1 = _mm256_and_ps(_mm256_cmp_ps(s1, ge, _CMP_GE_OQ), _mm256_cmp_ps(s1, lt, _CMP_LT_OQ));
-            const unsigned ok = unsigned(_mm256_movemask_ps(ok0)) | unsigned(_mm256_movemask_ps(ok1)) << 8;
-            if (ok != 0xFFFF) return b + size_t(__builtin_ctz(~ok)) / 4;
+        static_assert(sizeof(TBlockStats) == 4 * sizeof(float));
+        const size_t first = base == 0 ? 1 : 0;  // the record's first block is looked at anyway
+        uint64_t busy = base == 0 ? 1 : 0;
+        __m256 at[kBandLevels];
+        for (int k = 0; k < kBandLevels; ++k) at[k] = _mm256_set1_ps(bands.At(k));
+        const __m256 full = _mm256_set1_ps(float(kMeasureBlock));
+        const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+        size_t j = first;
+        for (; j + 8 <= count; j += 8) {
+            const float* c = &blocks[base + j].Lo;
+            const float* p = c - 4;
+            const __m256 c01 = _mm256_unpacklo_ps(_mm256_loadu_ps(c), _mm256_loadu_ps(c + 8));
+            const __m256 c23 = _mm256_unpackhi_ps(_mm256_loadu_ps(c), _mm256_loadu_ps(c + 8));
+            const __m256 c45 = _mm256_unpacklo_ps(_mm256_loadu_ps(c + 16), _mm256_loadu_ps(c + 24));
+            const __m256 c67 = _mm256_unpackhi_ps(_mm256_loadu_ps(c + 16), _mm256_loadu_ps(c + 24));
+            const __m256 p23 = _mm256_unpackhi_ps(_mm256_loadu_ps(p), _mm256_loadu_ps(p + 8));
+            const __m256 p67 = _mm256_unpackhi_ps(_mm256_loadu_ps(p + 16), _mm256_loadu_ps(p + 24));
+            const __m256 lo = _mm256_shuffle_ps(c01, c45, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 hi = _mm256_shuffle_ps(c01, c45, _MM_SHUFFLE(3, 2, 3, 2));
+            const __m256 n = _mm256_shuffle_ps(c23, c67, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 pn = _mm256_shuffle_ps(p23, p67, _MM_SHUFFLE(1, 0, 1, 0));
+            const __m256 last = _mm256_shuffle_ps(p23, p67, _MM_SHUFFLE(3, 2, 3, 2));
+            __m256 moved = _mm256_setzero_ps();  // some level between the last sample and lo or hi
+            for (int k = 0; k < kBandLevels; ++k) {
+                const __m256 l = _mm256_cmp_ps(last, at[k], _CMP_GE_OQ);
+                moved = _mm256_or_ps(moved, _mm256_xor_ps(_mm256_cmp_ps(lo, at[k], _CMP_GE_OQ), l));
+                moved = _mm256_or_ps(moved, _mm256_xor_ps(_mm256_cmp_ps(hi, at[k], _CMP_GE_OQ), l));
+            }
+            const __m256 whole = _mm256_and_ps(_mm256_cmp_ps(n, full, _CMP_EQ_OQ), _mm256_cmp_ps(pn, full, _CMP_EQ_OQ));
+            const __m256 quiet = _mm256_andnot_ps(moved, whole);
+            const unsigned bits = unsigned(_mm256_movemask_ps(
+                _mm256_permutevar8x32_ps(quiet, order)));
+            busy |= uint64_t(~bits & 0xFF) << j;
         }
-        return QuietBlocks(blocks, b, n, below, above);
+        if (j < count) busy |= bands.Busy(blocks, base + j, count - j) << j;
+        return busy;
     }
 };
 #endif

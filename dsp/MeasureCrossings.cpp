@@ -276,34 +276,30 @@ template <class TBlock>
     s.Block(begin, x.data() + begin, up, down, active & kTimed);
 }
 
-// The search on blocks: runs of blocks that stay in the band of the scanner's last
-// sample are passed over on their statistics alone.
+// The search on blocks: which blocks need a look is worked out 64 blocks at a time from
+// their statistics alone, so that the blocks in between cost neither a look nor a branch.
 template <class TBlock>
 [[gnu::always_inline]] inline TCrossings Search(std::span<const float> x, const std::vector<TBlockStats>& blocks,
                                                 Scanner& s)
 {
     const TBands bands(s.Levels());
     const size_t n = blocks.size();
-    for (size_t b = 0; b < n;) {
-        const size_t begin = b * kMeasureBlock;
-        if (!s.HasPrevious() || blocks[b].Finite < kMeasureBlock) {
-            EachSample(s, x, begin, std::min(x.size(), begin + kMeasureBlock));
-            ++b;
-            continue;
+    size_t next = 0;  // one past the last block looked at
+    for (size_t base = 0; base < n; base += 64) {
+        const size_t count = std::min<size_t>(64, n - base);
+        for (uint64_t busy = TBlock::Busy(bands, blocks.data(), base, count); busy != 0; busy &= busy - 1) {
+            const size_t b = base + size_t(__builtin_ctzll(busy)), begin = b * kMeasureBlock;
+            if (b > next) s.SkipTo(int64_t(begin) - 1, blocks[b - 1].Last);  // past blocks of finite samples
+            next = b + 1;
+            if (!s.HasPrevious() || blocks[b].Finite < kMeasureBlock) {
+                EachSample(s, x, begin, std::min(x.size(), begin + kMeasureBlock));
+                continue;
+            }
+            // A block that needs a look is often followed by more: ask for them early.
+            if (begin + kAhead + kMeasureBlock <= x.size())
+                for (int line = 0; line < kMeasureBlock; line += 16) __builtin_prefetch(x.data() + begin + kAhead + line);
+            Changes<TBlock>(s, bands, x, begin, blocks[b], bands.AtOrBelow(s.Previous()));
         }
-        const unsigned prev = bands.AtOrBelow(s.Previous());
-        const int band = __builtin_popcount(prev);
-        const size_t quiet = TBlock::QuietRun(blocks.data(), b, n, bands.Below(band), bands.Above(band));
-        if (quiet > b) {
-            s.SkipTo(int64_t(quiet * kMeasureBlock) - 1, blocks[quiet - 1].Last);
-            b = quiet;
-            continue;
-        }
-        // A block that crosses a level is often followed by more: ask for them early.
-        if (begin + kAhead + kMeasureBlock <= x.size())
-            for (int line = 0; line < kMeasureBlock; line += 16) __builtin_prefetch(x.data() + begin + kAhead + line);
-        Changes<TBlock>(s, bands, x, begin, blocks[b], prev);
-        ++b;
     }
     return s.Result();
 }
