@@ -61,8 +61,8 @@ public:
     // 90 %) whose bits may be set. Between two samples that change the state or complete
     // a pending edge, a crossing only overwrites the latest one of its level, so only the
     // last of each is worked out.
-    void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& up,
-               const std::array<uint64_t, kLevels>& down, unsigned crossed)
+    [[gnu::always_inline]] void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& up,
+                                      const std::array<uint64_t, kLevels>& down, unsigned crossed)
     {
         for (int from = 0; from < kMeasureBlock;) {
             const uint64_t rest = ~uint64_t(0) << from;
@@ -305,12 +305,14 @@ template <class TBlock>
 }
 
 #if W5_BANDS_X86
-TCrossings SearchSse2(std::span<const float> x, const std::vector<TBlockStats>& blocks, Scanner& s)
+__attribute__((aligned(64))) TCrossings SearchSse2(std::span<const float> x, const std::vector<TBlockStats>& blocks, Scanner& s)
 {
     return Search<TBlockSse2>(x, blocks, s);
 }
 
-__attribute__((target("avx2"))) TCrossings SearchAvx2(std::span<const float> x,
+// Aligned to a cache line: where its loop's branches fall in the line was seen to move
+// its time by a quarter.
+__attribute__((target("avx2"), aligned(64))) TCrossings SearchAvx2(std::span<const float> x,
                                                       const std::vector<TBlockStats>& blocks, Scanner& s)
 {
     return Search<TBlockAvx2>(x, blocks, s);
