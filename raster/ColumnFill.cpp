@@ -58,24 +58,6 @@ void TColumnFill::Begin(int32_t columns)
     runsReady_ = false;
 }
 
-void TColumnFill::Add(int32_t x, int32_t a, int32_t b)
-{
-    const int32_t top = std::min(a, b);
-    const int32_t bottom = std::max(a, b);
-    if (segments_.empty()) {
-        minX_ = maxX_ = x;
-        minRow_ = top;
-        maxRow_ = bottom;
-    } else {
-        minX_ = std::min(minX_, x);
-        maxX_ = std::max(maxX_, x);
-        minRow_ = std::min(minRow_, top);
-        maxRow_ = std::max(maxRow_, bottom);
-    }
-    segments_.emplace_back(QPoint(x, top), QPoint(x, bottom));
-    pixelRows_ += int64_t(bottom) - top + 1;
-}
-
 const std::vector<QRect>& TColumnFill::Rects()
 {
     const int64_t n = int64_t(segments_.size());
@@ -118,6 +100,7 @@ const TColumnFill::Spans* TColumnFill::Dense()
 // segment starts or ends has the runs of the row above, so those grow instead.
 bool TColumnFill::Sweep()
 {
+    if (changes_ / 2 > int64_t(budget_)) return false;
     const int32_t rows = maxRow_ - minRow_ + 2;  // ends are marked one row below a segment
     rowHead_.assign(size_t(rows) + 1, 0);
     for (const QRect& s : segments_) {

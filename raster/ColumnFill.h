@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QRect>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -19,8 +20,28 @@ public:
     // Starts a trace of at most `columns` segments.
     void Begin(int32_t columns);
     // The segment of column x from row a to row b, both included, in either order. One
-    // per column: a column is given at most once per trace.
-    void Add(int32_t x, int32_t a, int32_t b);
+    // per column: a column is given at most once per trace. Inline: it runs once for
+    // every column of every trace, and a call cost as much as its work.
+    void Add(int32_t x, int32_t a, int32_t b)
+    {
+        const int32_t top = std::min(a, b);
+        const int32_t bottom = std::max(a, b);
+        if (segments_.empty()) {
+            minX_ = maxX_ = x;
+            minRow_ = top;
+            maxRow_ = bottom;
+            changes_ = 0;
+        } else {
+            const QRect& before = segments_.back();
+            changes_ += before.left() + 1 != x || before.top() != top || before.bottom() != bottom;
+            minX_ = std::min(minX_, x);
+            maxX_ = std::max(maxX_, x);
+            minRow_ = std::min(minRow_, top);
+            maxRow_ = std::max(maxRow_, bottom);
+        }
+        segments_.emplace_back(QPoint(x, top), QPoint(x, bottom));
+        pixelRows_ += int64_t(bottom) - top + 1;
+    }
     // The rectangles covering the segments' pixels; valid until the next Begin.
     const std::vector<QRect>& Rects();
 
@@ -58,6 +79,10 @@ private:
     std::vector<int32_t> events_;   // columns whose segment starts or ends at a row
     std::vector<uint64_t> active_;  // columns covering the current row
     int64_t pixelRows_ = 0;         // sum of the segments' heights
+    // Neighbouring segments that differ (or columns apart): each such pair is the end of
+    // some run in a row where a segment starts or ends, so the sweep finds at least half
+    // as many runs and need not be tried when that is beyond its budget.
+    int64_t changes_ = 0;
     int32_t minX_ = 0, maxX_ = 0, minRow_ = 0, maxRow_ = 0;
     size_t groupBegin_ = 0;         // the runs still growing downwards
     int32_t groupRow_ = 0;

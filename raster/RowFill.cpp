@@ -3,16 +3,15 @@
 #include <QImage>
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "raster/PixelFill.h"
 
 namespace {
 
-// A tile of columns one cache line of pixels wide, written down its rows: the line of
-// each row is fetched once and written whole in one step, whatever share of it the
-// segments reach. Across the whole box a row at a time, every line was stepped through
-// four times and every segment's ends were loaded again on every row.
-constexpr int kTile = 16;
+// A tile of columns (two cache lines of pixels with AVX2, one with SSE2) is written down
+// its rows, its segments' ends kept in registers: across the whole box a row at a time,
+// the ends were loaded again and compared twice on every row.
 
 struct TCanvas {
     uchar* bits;
