@@ -238,6 +238,7 @@ void BM_DrawLongRecord(benchmark::State& state)
     for (auto _ : state) plot.engine.DrawLine(plot.sig);
     state.SetLabel(std::string(perColumn > 0 ? "zoomed, " : "full view, ") + std::to_string(ratio) + "x");
     Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), DrawLineNs(ratio));
+    state.counters["trace_pixels"] = double(TracePixels(plot));
 }
 // Third argument: device pixels per widget pixel.
 BENCHMARK(BM_DrawLongRecord)
