@@ -58,6 +58,47 @@ void TColumnFill::Begin(int32_t columns)
     runsReady_ = false;
 }
 
+void TColumnFill::AddColumns(int32_t left, const int32_t* a, const int32_t* b, int32_t n)
+{
+    if (n <= 0) return;
+    const size_t at = segments_.size();
+    int32_t minRow = std::min(a[0], b[0]), maxRow = std::max(a[0], b[0]);
+    int32_t prevX = left - 1, prevTop = minRow - 1, prevBottom = maxRow;  // differs from the first
+    if (at == 0) {
+        minX_ = left;
+        maxX_ = left + n - 1;
+        changes_ = 0;
+    } else {
+        const QRect& before = segments_.back();
+        prevX = before.left();
+        prevTop = before.top();
+        prevBottom = before.bottom();
+        minX_ = std::min(minX_, left);
+        maxX_ = std::max(maxX_, left + n - 1);
+        minRow = std::min(minRow, minRow_);
+        maxRow = std::max(maxRow, maxRow_);
+    }
+    segments_.resize(at + size_t(n));
+    QRect* out = segments_.data() + at;
+    int64_t rows = 0, changes = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = left + i, top = std::min(a[i], b[i]), bottom = std::max(a[i], b[i]);
+        minRow = std::min(minRow, top);
+        maxRow = std::max(maxRow, bottom);
+        changes += prevX + 1 != x || prevTop != top || prevBottom != bottom;
+        out[i] = QRect(QPoint(x, top), QPoint(x, bottom));
+        rows += int64_t(bottom) - top + 1;
+        prevX = x;
+        prevTop = top;
+        prevBottom = bottom;
+    }
+    // The first segment of a trace has no neighbour before it.
+    changes_ += at == 0 ? changes - 1 : changes;
+    minRow_ = minRow;
+    maxRow_ = maxRow;
+    pixelRows_ += rows;
+}
+
 const std::vector<QRect>& TColumnFill::Rects()
 {
     const int64_t n = int64_t(segments_.size());

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QRect>
-#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,28 +19,11 @@ public:
     // Starts a trace of at most `columns` segments.
     void Begin(int32_t columns);
     // The segment of column x from row a to row b, both included, in either order. One
-    // per column: a column is given at most once per trace. Inline: it runs once for
-    // every column of every trace, and a call cost as much as its work.
-    void Add(int32_t x, int32_t a, int32_t b)
-    {
-        const int32_t top = std::min(a, b);
-        const int32_t bottom = std::max(a, b);
-        if (segments_.empty()) {
-            minX_ = maxX_ = x;
-            minRow_ = top;
-            maxRow_ = bottom;
-            changes_ = 0;
-        } else {
-            const QRect& before = segments_.back();
-            changes_ += before.left() + 1 != x || before.top() != top || before.bottom() != bottom;
-            minX_ = std::min(minX_, x);
-            maxX_ = std::max(maxX_, x);
-            minRow_ = std::min(minRow_, top);
-            maxRow_ = std::max(maxRow_, bottom);
-        }
-        segments_.emplace_back(QPoint(x, top), QPoint(x, bottom));
-        pixelRows_ += int64_t(bottom) - top + 1;
-    }
+    // per column: a column is given at most once per trace.
+    void Add(int32_t x, int32_t a, int32_t b) { AddColumns(x, &a, &b, 1); }
+    // The segments of columns left .. left + n - 1, column left + i from a[i] to b[i]: a
+    // trace's columns given at once, the bounds kept in registers meanwhile.
+    void AddColumns(int32_t left, const int32_t* a, const int32_t* b, int32_t n);
     // The rectangles covering the segments' pixels; valid until the next Begin.
     const std::vector<QRect>& Rects();
 
