@@ -24,6 +24,7 @@ struct TPlanData {
     std::vector<float> Twiddles;
     std::vector<float> PostCos, PostSin;
     std::vector<double> Step;
+    std::vector<float> Short;
 };
 
 // In the order the stage reads them (see TFftStage).
@@ -45,6 +46,24 @@ void AddStageTwiddles(std::vector<float>& tw, int n, int s, int radix)
             tw.push_back(re(k, p));
             tw.push_back(im(k, p));
         }
+}
+
+// The twiddles of the hand-written transform of kFftShortSize points, laid out as
+// TFftPlan::Short describes.
+std::vector<float> ShortTwiddles()
+{
+    std::vector<float> tw;
+    const auto add = [&](int n, int k, int first) {
+        for (int part = 0; part < 2; ++part)
+            for (int lane : kFftShortLanes) {
+                const double a = -2 * std::numbers::pi * double(k * (first + lane) % n) / n;
+                tw.push_back(static_cast<float>(part == 0 ? std::cos(a) : std::sin(a)));
+            }
+    };
+    for (int v = 0; v < 8; ++v)
+        for (int k = 1; k < 8; ++k) add(kFftShortSize, k, 8 * v);
+    for (int k = 1; k < 8; ++k) add(kFftShortSize / 8, k, 0);
+    return tw;
 }
 
 // Radix 8 saves passes over the data, but its sixteen streams per butterfly stall once
@@ -108,6 +127,7 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
         d->Plan.Cols = cols;
         d->Plan.Rows = rows;
     }
+    if (size == kFftShortSize && !split) d->Short = ShortTwiddles();
     PointTwiddles(d->Stages, at, d->Twiddles);
     PointTwiddles(d->ColStages, colAt, d->Twiddles);
     PointTwiddles(d->RowStages, rowAt, d->Twiddles);
@@ -129,6 +149,7 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
     p.ColStages = d->ColStages.data();
     p.RowStages = d->RowStages.data();
     p.Step = d->Step.data();
+    p.Short = d->Short.empty() ? nullptr : d->Short.data();
     p.Scratch = scratch;
     return d;
 }
