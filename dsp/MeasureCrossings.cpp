@@ -364,7 +364,11 @@ public:
             const int64_t opposite = high ? lastRise_ : lastFall_;
             const Crossing mid = Latest(high, kMid, next, 0);
             const Crossing start = Latest(high, high ? kRef90 : kRef10, next, opposite < 0 ? 0 : opposite - 2);
-            const Crossing end = Latest(high, high ? kRef10 : kRef90, next, mid.FromIndex - 2);
+            // Every sample between the two events lies short of the hysteresis level, so an
+            // event that stops short of the far reference level has no crossing of it there.
+            const int endLevel = high ? kRef10 : kRef90;
+            const bool short_ = high ? x_[next] >= bands_.At(endLevel) : x_[next] < bands_.At(endLevel);
+            const Crossing end = short_ && mid.FromIndex - 2 > at ? Crossing{} : Latest(high, endLevel, next, mid.FromIndex - 2);
             s_.Leap(x_[next], mid, high ? end : start, high ? start : end);
             (high ? lastFall_ : lastRise_) = mid.FromIndex;
             at = next;
