@@ -82,6 +82,23 @@ std::vector<float> RuntPulses(size_t n)
     return v;
 }
 
+// Two states made of the floats nearest to edges of the level histogram's bins between
+// 0 and 3.7 (edges 32 and 123 of 128), and the float below each: float arithmetic puts
+// those edge samples in the bin below, double arithmetic on the edge.
+std::vector<float> OnBinEdges(size_t n)
+{
+    const float top = 3.7f;
+    const float low = float(32 * double(top) / 128), high = float(123 * double(top) / 128);
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float edge = i / 64 % 2 ? high : low;
+        v[i] = i % 5 < 3 ? edge : std::nextafter(edge, 0.0f);
+    }
+    v[0] = 0;
+    v[1] = top;
+    return v;
+}
+
 std::vector<float> With(std::vector<float> v, const std::function<void(std::vector<float>&)>& change)
 {
     change(v);
@@ -133,6 +150,7 @@ std::vector<Record> Records()
          })},
         {"plateaus on the levels, a block each", LevelsABlockEach(12345)},
         {"runt pulses", RuntPulses(30001)},
+        {"samples on the bins' edges", OnBinEdges(6000)},
         {"long, NaN and inf in many groups", With(NoisySine(140001, 40, 0.02), [](auto& v) {
              for (size_t i = 700; i < v.size(); i += 1001) v[i] = i % 2 ? kNaN : kInf;
          })},
