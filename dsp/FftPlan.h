@@ -45,6 +45,9 @@ struct TFftPlan {
     const TFftStage* ColStages = nullptr;
     const TFftStage* RowStages = nullptr;
     const double* Step = nullptr;
+    // When the row stages end with radix 8 at n = 32 and radix 4, those two run as one
+    // 32-point transform in double with these twiddles (see Tail32); else null.
+    const double* TailTw = nullptr;
     // The twiddles of the AVX2 build's own transform of kFftShortSize points (see
     // FftShortAvx2.inc), null at other sizes: per vector v = 0 .. 7, for k = 1 .. 7, the
     // eight real parts then the eight imaginary of w^(k p), w = exp(-2 pi i / 512),
