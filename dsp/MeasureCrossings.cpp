@@ -367,8 +367,9 @@ public:
             // Every sample between the two events lies short of the hysteresis level, so an
             // event that stops short of the far reference level has no crossing of it there.
             const int endLevel = high ? kRef10 : kRef90;
-            const bool short_ = high ? x_[next] >= bands_.At(endLevel) : x_[next] < bands_.At(endLevel);
-            const Crossing end = short_ && mid.FromIndex - 2 > at ? Crossing{} : Latest(high, endLevel, next, mid.FromIndex - 2);
+            const bool stopsShort = high ? x_[next] >= bands_.At(endLevel) : x_[next] < bands_.At(endLevel);
+            const Crossing end =
+                stopsShort && mid.FromIndex - 2 > at ? Crossing{} : Latest(high, endLevel, next, mid.FromIndex - 2);
             s_.Leap(x_[next], mid, high ? end : start, high ? start : end);
             (high ? lastFall_ : lastRise_) = mid.FromIndex;
             at = next;
@@ -376,8 +377,8 @@ public:
     }
 
 private:
-    // The latest crossing of level k upwards (!Down) or downwards at or before sample i,
-    // from a sample at or after `limit`; none when there is none.
+    // The latest crossing of level k, downwards (down) or upwards, that ends at or before
+    // sample i and starts at or after sample `limit`; none when there is none.
     [[gnu::always_inline]] Crossing Latest(bool down, int k, int64_t i, int64_t limit) const
     {
         const float at = bands_.At(k);
