@@ -32,7 +32,9 @@ public:
         if (from >= end) return end;
         size_t b = size_t(from) / kMeasureBlock;
         const size_t last = size_t(end - 1) / kMeasureBlock;
-        uint64_t m = Bits<Below>(b, at) & (~uint64_t(0) << (from % kMeasureBlock));
+        // The block's extremes first, here and in Last: what is looked for mostly lies some
+        // blocks away, and they spare the wait on a load and compare of the block's samples.
+        uint64_t m = Holds<Below>(blocks_[b], at) ? Bits<Below>(b, at) & (~uint64_t(0) << (from % kMeasureBlock)) : 0;
         while (m == 0) {
             do {
                 if (b == last) return end;
@@ -51,7 +53,9 @@ public:
         if (before <= limit) return -1;
         size_t b = size_t(before - 1) / kMeasureBlock;
         const size_t first = size_t(limit) / kMeasureBlock;
-        uint64_t m = Bits<Below>(b, at) & (~uint64_t(0) >> (kMeasureBlock - 1 - (before - 1) % kMeasureBlock));
+        uint64_t m = Holds<Below>(blocks_[b], at)
+                         ? Bits<Below>(b, at) & (~uint64_t(0) >> (kMeasureBlock - 1 - (before - 1) % kMeasureBlock))
+                         : 0;
         while (m == 0) {
             do {
                 if (b == first) return -1;
