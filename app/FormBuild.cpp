@@ -284,6 +284,9 @@ void TfrmOsc::ConnectHandlers()
     OnStepDown(*this, btYU, &TfrmOsc::btYUMouseDown);
     OnStepDown(*this, btY, &TfrmOsc::btYMouseDown);
     connect(SB, &QScrollBar::valueChanged, this, [this] { SBChange(); });
+    // The plot is laid out and drawn again on the screen's new pixels as a resize does;
+    // queued, since the news may come while the plot paints.
+    connect(Im, &TImage::PixelRatioChanged, this, [this] { FormResize(); }, Qt::QueuedConnection);
     connect(cbARU, &QCheckBox::toggled, this, [this] { cbARUSwitch(); });
     connect(cbAuScale, &QCheckBox::toggled, this, [this] { cbAuScaleChange(); });
     for (QCheckBox* sw : swKan)

@@ -1,6 +1,7 @@
 // The display engine against plain references measured in the same run: drawing a
 // million-sample trace against the vectorised min/max scan of the same samples (the
-// plain scalar loop is reported beside it), long records against the million-sample
+// plain scalar loop is reported beside it; on a bitmap of finer pixels, the scan over
+// its device columns plus the writing of the trace's pixels), long records against the million-sample
 // trace, and reading a 16 MiB signal file against fread of the same bytes. Each engine
 // benchmark reports its time as a multiple of its reference in the counter
 // "x_reference"; the mean of a record against a plain read of its samples in "x_read".
@@ -157,19 +158,65 @@ void BM_MinMaxScanScalar(benchmark::State& state)
 }
 BENCHMARK(BM_MinMaxScanScalar)->Unit(benchmark::kMicrosecond);
 
+// The pixels of the plot's bitmap in the trace's colour.
+int64_t TracePixels(const TracePlot& plot)
+{
+    const QImage& bitmap = plot.image.Bitmap();
+    int64_t n = 0;
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(bitmap.constScanLine(y));
+        n += std::count(row, row + bitmap.width(), plot.sig->Color);
+    }
+    return n;
+}
+
+// What any drawing of a trace on a bitmap of `ratio` device pixels per widget pixel must
+// do: the min/max scan of the samples over every device column, and the writing of the
+// trace's `pixels` at memory speed (as one run of the same bitmap, start to end).
+double DeviceReferenceNs(int ratio, int64_t pixels)
+{
+    std::vector<float> lo(size_t(kColumns * ratio)), hi(lo.size());
+    TImage image;
+    image.SetBitmapSize(kColumns + 20, 300, ratio);
+    QImage& bitmap = image.Bitmap();
+    pixels = std::min<int64_t>(pixels, int64_t(bitmap.width()) * bitmap.height());
+    auto* bits = reinterpret_cast<uint32_t*>(bitmap.bits());
+    return MedianNs([&] {
+        VectorColumnScan(TraceSamples().data(), kTraceSamples, kColumns * ratio, lo, hi);
+        std::fill_n(bits, pixels, 0xFFFFFF00u);
+        benchmark::DoNotOptimize(bits);
+    });
+}
+
 // Argument 0: a few periods on the plot (the usual view); 1: one period per column,
 // every column a full-height bar - the case in which filling the bars column by column
 // would cost several times the reading of the samples. The samples change before every
 // draw, as in the acquisition.
+//
+// At one device pixel per widget pixel the reference is the scan of the samples in 1000
+// columns alone ("x_reference"). At two, the bitmap has twice the columns and twice the
+// rows: full-height bars there are four times the pixels, which no drawing can leave
+// unwritten. Its "x_reference" is then against the scan over its 2000 device columns plus
+// the writing of the same number of pixels as the trace covers, at memory speed; the
+// ratio against the scan in 1000 columns alone stands beside it as "x_scan".
 void BM_DrawLine(benchmark::State& state)
 {
     const bool dense = state.range(0) == 1;
     const int ratio = int(state.range(1));
     TracePlot plot(dense ? kDensePeriods : kFewPeriods, kTraceSamples, ratio);
+    plot.DrawLive();
+    const int64_t pixels = TracePixels(plot);
     for (auto _ : state) plot.DrawLive();
     state.SetBytesProcessed(int64_t(state.iterations()) * kTraceSamples * 4);
     state.SetLabel(std::string(dense ? "full-height bars, " : "few periods, ") + std::to_string(ratio) + "x");
-    Report(state, MedianNs([&] { plot.DrawLive(); }), ScanReferenceNs());
+    const double own = MedianNs([&] { plot.DrawLive(); });
+    if (ratio == 1) {
+        Report(state, own, ScanReferenceNs());
+        return;
+    }
+    Report(state, own, DeviceReferenceNs(ratio, pixels));
+    state.counters["x_scan"] = own / ScanReferenceNs();
+    state.counters["trace_pixels"] = double(pixels);
 }
 // Second argument: device pixels per widget pixel.
 BENCHMARK(BM_DrawLine)->ArgsProduct({{0, 1}, {1, 2}})->Unit(benchmark::kMicrosecond);
@@ -191,6 +238,7 @@ void BM_DrawLongRecord(benchmark::State& state)
     for (auto _ : state) plot.engine.DrawLine(plot.sig);
     state.SetLabel(std::string(perColumn > 0 ? "zoomed, " : "full view, ") + std::to_string(ratio) + "x");
     Report(state, MedianNs([&] { plot.engine.DrawLine(plot.sig); }), DrawLineNs(ratio));
+    state.counters["trace_pixels"] = double(TracePixels(plot));
 }
 // Third argument: device pixels per widget pixel.
 BENCHMARK(BM_DrawLongRecord)

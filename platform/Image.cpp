@@ -17,17 +17,44 @@ void TImage::SetBackground(uint32_t argb)
 
 void TImage::SetBitmapSize(int w, int h)
 {
-    SetBitmapSize(w, h, devicePixelRatioF());
+    SetBitmap(w, h, devicePixelRatioF());
+    followsScreen_ = true;
 }
 
 void TImage::SetBitmapSize(int w, int h, double ratio)
 {
+    SetBitmap(w, h, ratio);
+    followsScreen_ = false;
+}
+
+void TImage::SetBitmap(int w, int h, double ratio)
+{
+    ratioNotified_ = false;
     ratio_ = ratio > 0 && std::isfinite(ratio) ? ratio : 1.0;
     const int dw = int(std::lround(std::max(w, 0) * ratio_));
     const int dh = int(std::lround(std::max(h, 0) * ratio_));
     bitmap_ = LargePageImage(dw, dh, QImage::Format_ARGB32_Premultiplied);
     bitmap_.fill(background_ ? QColor::fromRgba(*background_) : QColor(Qt::transparent));
     update();
+}
+
+void TImage::CheckRatio()
+{
+    if (!followsScreen_ || ratioNotified_ || devicePixelRatioF() == ratio_) return;
+    ratioNotified_ = true;
+    emit PixelRatioChanged();
+}
+
+bool TImage::event(QEvent* event)
+{
+    const bool done = QWidget::event(event);
+    // Which event tells of a new ratio depends on the Qt release; the paint of the
+    // window on its new pixels always comes, and catches what none of them told.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+    if (event->type() == QEvent::DevicePixelRatioChange) CheckRatio();
+#endif
+    if (event->type() == QEvent::ScreenChangeInternal) CheckRatio();
+    return done;
 }
 
 QRect TImage::WidgetArea(const QRect& bitmapArea) const
@@ -47,6 +74,7 @@ void TImage::UpdateBitmapArea(const QRect& area)
 
 void TImage::paintEvent(QPaintEvent* event)
 {
+    CheckRatio();
     QPainter p(this);
     // The bitmap's pixels are the screen's: each one lands on one device pixel.
     const QRectF shown(0, 0, bitmap_.width() / ratio_, bitmap_.height() / ratio_);

@@ -20,7 +20,10 @@ public:
     const QImage& Bitmap() const { return bitmap_; }
     // Resizes the bitmap to w x h widget pixels at the screen's device pixel ratio, or
     // at `ratio` device pixels per widget pixel (contents are not kept; the new area is
-    // transparent black, or the background colour once one is given).
+    // transparent black, or the background colour once one is given). A bitmap at the
+    // screen's ratio follows it: when the widget comes to show on pixels of another
+    // ratio (the window moved to another screen, the screen's scale changed),
+    // PixelRatioChanged is sent once, and whoever sized the bitmap sizes it again.
     void SetBitmapSize(int w, int h);
     void SetBitmapSize(int w, int h, double ratio);
     // Device pixels of the bitmap per widget pixel.
@@ -33,11 +36,20 @@ public:
     void UpdateBitmapArea(const QRect& area);
     QRect WidgetArea(const QRect& bitmapArea) const;
 
+signals:
+    void PixelRatioChanged();
+
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void SetBitmap(int w, int h, double ratio);
+    // Sends PixelRatioChanged when the screen's ratio is no longer the bitmap's.
+    void CheckRatio();
     QImage bitmap_;
     double ratio_ = 1;
+    bool followsScreen_ = false;
+    bool ratioNotified_ = false;  // sent, and the bitmap not yet sized again
     std::optional<uint32_t> background_;
 };

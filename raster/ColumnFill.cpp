@@ -58,22 +58,45 @@ void TColumnFill::Begin(int32_t columns)
     runsReady_ = false;
 }
 
-void TColumnFill::Add(int32_t x, int32_t a, int32_t b)
+void TColumnFill::AddColumns(int32_t left, const int32_t* a, const int32_t* b, int32_t n)
 {
-    const int32_t top = std::min(a, b);
-    const int32_t bottom = std::max(a, b);
-    if (segments_.empty()) {
-        minX_ = maxX_ = x;
-        minRow_ = top;
-        maxRow_ = bottom;
+    if (n <= 0) return;
+    const size_t at = segments_.size();
+    int32_t minRow = std::min(a[0], b[0]), maxRow = std::max(a[0], b[0]);
+    int32_t prevX = left - 1, prevTop = minRow - 1, prevBottom = maxRow;  // differs from the first
+    if (at == 0) {
+        minX_ = left;
+        maxX_ = left + n - 1;
+        changes_ = 0;
     } else {
-        minX_ = std::min(minX_, x);
-        maxX_ = std::max(maxX_, x);
-        minRow_ = std::min(minRow_, top);
-        maxRow_ = std::max(maxRow_, bottom);
+        const QRect& before = segments_.back();
+        prevX = before.left();
+        prevTop = before.top();
+        prevBottom = before.bottom();
+        minX_ = std::min(minX_, left);
+        maxX_ = std::max(maxX_, left + n - 1);
+        minRow = std::min(minRow, minRow_);
+        maxRow = std::max(maxRow, maxRow_);
     }
-    segments_.emplace_back(QPoint(x, top), QPoint(x, bottom));
-    pixelRows_ += int64_t(bottom) - top + 1;
+    segments_.resize(at + size_t(n));
+    QRect* out = segments_.data() + at;
+    int64_t rows = 0, changes = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t x = left + i, top = std::min(a[i], b[i]), bottom = std::max(a[i], b[i]);
+        minRow = std::min(minRow, top);
+        maxRow = std::max(maxRow, bottom);
+        changes += prevX + 1 != x || prevTop != top || prevBottom != bottom;
+        out[i] = QRect(QPoint(x, top), QPoint(x, bottom));
+        rows += int64_t(bottom) - top + 1;
+        prevX = x;
+        prevTop = top;
+        prevBottom = bottom;
+    }
+    // The first segment of a trace has no neighbour before it.
+    changes_ += at == 0 ? changes - 1 : changes;
+    minRow_ = minRow;
+    maxRow_ = maxRow;
+    pixelRows_ += rows;
 }
 
 const std::vector<QRect>& TColumnFill::Rects()
@@ -118,6 +141,7 @@ const TColumnFill::Spans* TColumnFill::Dense()
 // segment starts or ends has the runs of the row above, so those grow instead.
 bool TColumnFill::Sweep()
 {
+    if (changes_ / 2 > int64_t(budget_)) return false;
     const int32_t rows = maxRow_ - minRow_ + 2;  // ends are marked one row below a segment
     rowHead_.assign(size_t(rows) + 1, 0);
     for (const QRect& s : segments_) {

@@ -20,7 +20,10 @@ public:
     void Begin(int32_t columns);
     // The segment of column x from row a to row b, both included, in either order. One
     // per column: a column is given at most once per trace.
-    void Add(int32_t x, int32_t a, int32_t b);
+    void Add(int32_t x, int32_t a, int32_t b) { AddColumns(x, &a, &b, 1); }
+    // The segments of columns left .. left + n - 1, column left + i from a[i] to b[i]: a
+    // trace's columns given at once, the bounds kept in registers meanwhile.
+    void AddColumns(int32_t left, const int32_t* a, const int32_t* b, int32_t n);
     // The rectangles covering the segments' pixels; valid until the next Begin.
     const std::vector<QRect>& Rects();
 
@@ -58,6 +61,10 @@ private:
     std::vector<int32_t> events_;   // columns whose segment starts or ends at a row
     std::vector<uint64_t> active_;  // columns covering the current row
     int64_t pixelRows_ = 0;         // sum of the segments' heights
+    // Neighbouring segments that differ (or columns apart): each such pair is the end of
+    // some run in a row where a segment starts or ends, so the sweep finds at least half
+    // as many runs and need not be tried when that is beyond its budget.
+    int64_t changes_ = 0;
     int32_t minX_ = 0, maxX_ = 0, minRow_ = 0, maxRow_ = 0;
     size_t groupBegin_ = 0;         // the runs still growing downwards
     int32_t groupRow_ = 0;

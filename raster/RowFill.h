@@ -1,6 +1,6 @@
-// Writes a dense trace's column segments straight into the plot image, a row at a time
-// across all its columns, so that the stores run along the image's lines; down the
-// columns, every pixel would be a store into a line of its own.
+// Writes a dense trace's column segments straight into the plot image, in tiles a cache
+// line of pixels wide, each written down its rows a whole line at a time; one column at
+// a time, every pixel would be a store into a line of its own.
 //
 // Engine-internal. Covers exactly the pixels that FillOpaqueRects covers for the same
 // one-pixel-wide segments, under the same conditions.
@@ -18,3 +18,12 @@ class QImage;
 bool FillOpaqueColumns(QImage& image, int32_t left, const std::vector<int32_t>& top,
                        const std::vector<int32_t>& bottom, int32_t first, int32_t last,
                        uint32_t argb, const QRect& within);
+
+// FillOpaqueColumns takes the widest vector path the processor has (chosen once); the
+// baseline one runs everywhere. Both write the same pixels.
+enum class TRowFillPath { Baseline, Avx2 };
+bool RowFillPathAvailable(TRowFillPath path);
+// The same on one path; a path the processor lacks falls back to the baseline.
+bool FillOpaqueColumnsOn(TRowFillPath path, QImage& image, int32_t left,
+                         const std::vector<int32_t>& top, const std::vector<int32_t>& bottom,
+                         int32_t first, int32_t last, uint32_t argb, const QRect& within);

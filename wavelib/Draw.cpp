@@ -138,22 +138,37 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
         prevK = k;
     }
 
-    int32_t prevRow = z;
+    // The segments, from the second column with a sample on: a lone sample joined to the
+    // row before, a range over its own extremes. Given to the fill a run of columns at a
+    // time (columns showing nothing end a run).
+    rowsFrom_.resize(size_t(n));
+    rowsTo_.resize(size_t(n));
+    int32_t prevRow = z, runLeft = 0, run = 0;
     started = false;
     for (int32_t i = 0; i < n; ++i) {
         const TColumnExtremes& c = columns_[size_t(i)];
-        if (c.Kind == TColumnExtremes::None) continue;
-        int32_t row;
+        if (c.Kind == TColumnExtremes::None) {
+            fill_->AddColumns(r.Left + runLeft, rowsFrom_.data(), rowsTo_.data(), run);
+            run = 0;
+            continue;
+        }
+        int32_t row, from = prevRow;
         if (c.Kind == TColumnExtremes::Sample) {
             row = SampleRow(z, c.Lo, scaleY, r.Top, r.Bottom);
         } else {
             row = TraceRow(z, c.Hi, scaleY, r.Top, r.Bottom);
-            prevRow = TraceRow(z, c.Lo, scaleY, r.Top, r.Bottom);
+            from = TraceRow(z, c.Lo, scaleY, r.Top, r.Bottom);
         }
-        if (started) fill_->Add(r.Left + i, prevRow, row);
+        if (started) {
+            if (run == 0) runLeft = i;
+            rowsFrom_[size_t(run)] = from;
+            rowsTo_[size_t(run)] = row;
+            ++run;
+        }
         started = true;
         prevRow = row;
     }
+    fill_->AddColumns(r.Left + runLeft, rowsFrom_.data(), rowsTo_.data(), run);
 }
 
 // The column segments are kept for the end of the scene, as the spans of their columns

@@ -239,6 +239,7 @@ private:
         float Lo = 0, Hi = 0;
     };
     std::vector<TColumnExtremes> columns_;  // reused across draws
+    std::vector<int32_t> rowsFrom_, rowsTo_;  // the columns' segments, reused likewise
     void FillTrace(uint32_t colour);
     // What drawing a trace settles first: a scale not yet worked out, the centre row.
     void SettleScale(TSignal* sig);

@@ -140,6 +140,22 @@ TEST_F(DrawLine, TraceStopsAtLastSampleAndPenColourIsSelectable)
     EXPECT_FALSE(RowsOf(100, 0xFF00FF00));
 }
 
+// Columns left of the first sample of a view scrolled before it show nothing; the
+// column of sample 0 starts the trace, and each column after joins its sample to the one
+// before.
+TEST_F(DrawLine, AViewScrolledBeforeTheFirstSampleStartsAtIt)
+{
+    TSignal* s = Signal(1000, {0, 0, 300, 200});
+    FixScale(s);
+    for (int i = 0; i < s->Count; ++i) s->Data[i] = 0.5f * float(i % 50);
+    s->FirstSample = -20;
+    engine.DrawLine(s);
+    for (int x = 0; x <= 20; ++x) EXPECT_FALSE(RowsOf(x, kTrace)) << x;
+    EXPECT_EQ(RowsOf(21, kTrace), std::make_pair(95, 100));
+    EXPECT_EQ(RowsOf(22, kTrace), std::make_pair(90, 95));
+    EXPECT_TRUE(RowsOf(299, kTrace));
+}
+
 TEST_F(DrawLine, OverlaysTakeTheReferenceFrame)
 {
     TSignal* ref = Signal(100, {5, 20, 105, 120});
