@@ -6,6 +6,7 @@
 
 #include "dsp/ColumnScan.h"
 #include "dsp/MeasureBands.h"
+#include "dsp/MeasureSides.h"
 
 namespace {
 
@@ -83,6 +84,34 @@ public:
 
     const TCrossings& Result() const { return c_; }
 
+    // A crossing between two samples of the record, timed only when it is read: most are
+    // overwritten by a later crossing of the same level first.
+    struct Crossing {
+        int64_t FromIndex = -1, Index = 0;  // -1: none yet
+    };
+
+    // For a search that leaps from event to event in a record of finite samples: the
+    // first sample, then sample i that changes the state, given the latest crossings
+    // of the timed levels in the direction of v (all that Sample would have noted).
+    void Start(float v) { Sample(0, v); }
+    State Now() const { return state_; }
+    bool PendingRise() const { return pendingRise_; }
+    bool PendingFall() const { return pendingFall_; }
+    void Leap(float v, const Crossing& mid, const Crossing& ref10, const Crossing& ref90)
+    {
+        auto& latest = v >= level_[kHystHigh] ? up_ : down_;
+        latest[kMid] = mid;
+        latest[kRef10] = ref10;
+        latest[kRef90] = ref90;
+        Transition(v);
+    }
+    // Sample i crosses level k from sample i − 1.
+    void CrossAt(int k, int64_t i)
+    {
+        prevIndex_ = i - 1;
+        Crossed(k, i, x_[i]);
+    }
+
 private:
     // Sample on block sample `to`, which crosses the levels its bits of up and down say.
     void Event(size_t begin, const float* x, int to, const std::array<uint64_t, kLevels>& up,
@@ -122,12 +151,6 @@ private:
         if (pendingFall_) e |= down[kRef10];
         return e;
     }
-
-    // A crossing between two samples of the record, timed only when it is read: most are
-    // overwritten by a later crossing of the same level first.
-    struct Crossing {
-        int64_t FromIndex = -1, Index = 0;  // -1: none yet
-    };
 
     double Time(const Crossing& c, int k) const
     {
@@ -304,33 +327,130 @@ template <class TBlock>
     return s.Result();
 }
 
-#if W5_BANDS_X86
-__attribute__((aligned(64))) TCrossings SearchSse2(std::span<const float> x, const std::vector<TBlockStats>& blocks, Scanner& s)
+// The search on a record of finite samples, from event to event: the next sample that
+// changes the state, then the latest crossings of the timed levels before it, looked
+// for backwards only as far as they can still count, and the crossing a pending edge
+// waits for; what noise crosses in between is never looked at. Gives what Sample on
+// every sample gives.
+template <class TBlock>
+class Leaps {
+public:
+    using Crossing = Scanner::Crossing;
+
+    Leaps(std::span<const float> x, const std::vector<TBlockStats>& blocks, Scanner& s)
+        : x_(x.data()), n_(int64_t(x.size())), sides_(x, blocks), bands_(s.Levels()), s_(s)
+    {
+    }
+
+    [[gnu::always_inline]] TCrossings Run()
+    {
+        s_.Start(x_[0]);
+        int64_t at = 0;  // the last event
+        if (s_.Now() == State::Unknown) {
+            const int64_t high = sides_.template Next<false>(bands_.At(kHystHigh), 1, n_);
+            at = sides_.template Next<true>(bands_.At(kHystLow), 1, high);
+            if (at >= n_) return s_.Result();
+            s_.Leap(x_[at], {}, {}, {});
+        }
+        for (;;) {
+            const bool high = s_.Now() == State::High;
+            const int64_t next = high ? sides_.template Next<true>(bands_.At(kHystLow), at + 1, n_)
+                                      : sides_.template Next<false>(bands_.At(kHystHigh), at + 1, n_);
+            if (s_.PendingRise()) Complete<true>(kRef90, at, next);
+            if (s_.PendingFall()) Complete<false>(kRef10, at, next);
+            if (next >= n_) return s_.Result();
+            // The opposite edge's mid crossing bounds how far back a reference crossing can
+            // count (its pair, and the one before for a time that rounds onto it).
+            const int64_t opposite = high ? lastRise_ : lastFall_;
+            const Crossing mid = Latest(high, kMid, next, 0);
+            const Crossing start = Latest(high, high ? kRef90 : kRef10, next, opposite < 0 ? 0 : opposite - 2);
+            // Every sample between the two events lies short of the hysteresis level, so an
+            // event that stops short of the far reference level has no crossing of it there.
+            const int endLevel = high ? kRef10 : kRef90;
+            const bool stopsShort = high ? x_[next] >= bands_.At(endLevel) : x_[next] < bands_.At(endLevel);
+            const Crossing end =
+                stopsShort && mid.FromIndex - 2 > at ? Crossing{} : Latest(high, endLevel, next, mid.FromIndex - 2);
+            s_.Leap(x_[next], mid, high ? end : start, high ? start : end);
+            (high ? lastFall_ : lastRise_) = mid.FromIndex;
+            at = next;
+        }
+    }
+
+private:
+    // The latest crossing of level k, downwards (down) or upwards, that ends at or before
+    // sample i and starts at or after sample `limit`; none when there is none.
+    [[gnu::always_inline]] Crossing Latest(bool down, int k, int64_t i, int64_t limit) const
+    {
+        const float at = bands_.At(k);
+        int64_t from;
+        if (down) {
+            const int64_t below = x_[i] < at ? i : sides_.template Last<true>(at, i, limit);
+            from = below < 0 ? -1 : sides_.template Last<false>(at, below, limit);
+        } else {
+            const int64_t above = x_[i] >= at ? i : sides_.template Last<false>(at, i, limit);
+            from = above < 0 ? -1 : sides_.template Last<true>(at, above, limit);
+        }
+        return from < 0 ? Crossing{} : Crossing{from, from + 1};
+    }
+
+    // The pending edge completes on the first crossing of level k upwards (Up) or
+    // downwards after the event `at` and before the next one.
+    template <bool Up>
+    [[gnu::always_inline]] void Complete(int k, int64_t at, int64_t next)
+    {
+        const float l = bands_.At(k);
+        const bool there = Up ? x_[at] >= l : x_[at] < l;
+        const int64_t away = there ? sides_.template Next<Up>(l, at + 1, next) : at;
+        const int64_t i = away >= next ? next : sides_.template Next<!Up>(l, away + 1, next);
+        if (i < next) s_.CrossAt(k, i);
+    }
+
+    const float* x_;
+    int64_t n_;
+    TSides<TBlock> sides_;
+    TBands bands_;
+    Scanner& s_;
+    int64_t lastRise_ = -1, lastFall_ = -1;  // the first sample of their mid crossings
+};
+
+// Records of finite samples leap from event to event; the others go block by block.
+template <class TBlock>
+[[gnu::always_inline]] inline TCrossings SearchOn(std::span<const float> x, const std::vector<TBlockStats>& blocks,
+                                                  bool finite, Scanner& s)
 {
-    return Search<TBlockSse2>(x, blocks, s);
+    return finite ? Leaps<TBlock>(x, blocks, s).Run() : Search<TBlock>(x, blocks, s);
+}
+
+#if W5_BANDS_X86
+__attribute__((aligned(64))) TCrossings SearchSse2(std::span<const float> x, const std::vector<TBlockStats>& blocks,
+                                                   bool finite, Scanner& s)
+{
+    return SearchOn<TBlockSse2>(x, blocks, finite, s);
 }
 
 // Aligned to a cache line: where its loop's branches fall in the line was seen to move
 // its time by a quarter.
 __attribute__((target("avx2"), aligned(64))) TCrossings SearchAvx2(std::span<const float> x,
-                                                      const std::vector<TBlockStats>& blocks, Scanner& s)
+                                                                   const std::vector<TBlockStats>& blocks, bool finite,
+                                                                   Scanner& s)
 {
-    return Search<TBlockAvx2>(x, blocks, s);
+    return SearchOn<TBlockAvx2>(x, blocks, finite, s);
 }
 #endif
 
 } // namespace
 
-TCrossings FindCrossings(TScanPath path, std::span<const float> x,
-                         const std::vector<TBlockStats>& blocks, double low, double high)
+TCrossings FindCrossings(TScanPath path, std::span<const float> x, const std::vector<TBlockStats>& blocks,
+                         bool finite, double low, double high)
 {
     Scanner s(x.data(), low, high);
 #if W5_BANDS_X86
-    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return SearchAvx2(x, blocks, s);
-    if (path != TScanPath::Scalar) return SearchSse2(x, blocks, s);
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return SearchAvx2(x, blocks, finite, s);
+    if (path != TScanPath::Scalar) return SearchSse2(x, blocks, finite, s);
 #endif
     (void)path;
     (void)blocks;
+    (void)finite;
     EachSample(s, x, 0, x.size());
     return s.Result();
 }

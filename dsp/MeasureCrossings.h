@@ -30,6 +30,7 @@ struct TCrossings {
 // mid + amplitude/10 (or back), so that noise about the mid level is no transition; one
 // that starts before the record does not count. Every path gives the result of looking
 // at each finite sample in turn; the vector ones look only at the samples that enter
-// another band between two reference levels.
-TCrossings FindCrossings(TScanPath path, std::span<const float> x,
-                         const std::vector<TBlockStats>& blocks, double low, double high);
+// another band between two reference levels, and in a record whose samples are all
+// finite (`finite`), only at those that change the state and the crossings they time.
+TCrossings FindCrossings(TScanPath path, std::span<const float> x, const std::vector<TBlockStats>& blocks,
+                         bool finite, double low, double high);

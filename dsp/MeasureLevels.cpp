@@ -118,16 +118,44 @@ __attribute__((target("avx2"))) inline __m256i EightBins(const float* x, __m256d
     return _mm256_blendv_epi8(skipped, b, _mm256_castps_si256(finite));
 }
 
+// The same bins in float arithmetic, which differs from the double form's by at most
+// 3 · 2⁻²⁴ of a value below kBins (the difference from lo is exact or rounded once, the
+// bins per unit and the product are rounded once): well within kNearEdge of a bin edge.
+// Eight samples of which one lies that near an edge, or is not finite, or overflows the
+// float arithmetic, are binned in double instead; that is rare, so its branch is
+// predicted.
+constexpr float kNearEdge = 1e-4f;
+
+struct FloatScale {
+    __m256 Lo, PerUnit;
+    bool Usable;  // lo is a float
+};
+
+__attribute__((target("avx2"))) inline __m256i EightBinsQuick(const float* x, const FloatScale& f, __m256d lo,
+                                                             __m256d perUnit)
+{
+    if (!f.Usable) return EightBins(x, lo, perUnit);
+    const __m256 b = _mm256_mul_ps(_mm256_sub_ps(_mm256_loadu_ps(x), f.Lo), f.PerUnit);
+    const __m256 offEdge = _mm256_andnot_ps(_mm256_set1_ps(-0.0f),
+                                            _mm256_sub_ps(b, _mm256_round_ps(b, _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC)));
+    if (_mm256_movemask_ps(_mm256_cmp_ps(offEdge, _mm256_set1_ps(kNearEdge), _CMP_GT_OQ)) != 0xFF)
+        return EightBins(x, lo, perUnit);
+    return _mm256_min_epi32(_mm256_cvttps_epi32(b), _mm256_set1_epi32(kBins - 1));
+}
+
 // Thirty-two bins a step, packed to bytes (packing works within 128-bit halves, hence
-// the final order of dwords).
+// the final order of dwords). The float form needs lo to be a float, as the record's
+// least sample is.
 __attribute__((target("avx2"))) void BinsAvx2(const float* x, size_t n, const Scale& s, uint8_t* bins)
 {
     const __m256d lo = _mm256_set1_pd(s.Lo), perUnit = _mm256_set1_pd(s.PerUnit);
+    const FloatScale f{_mm256_set1_ps(float(s.Lo)), _mm256_set1_ps(float(s.PerUnit)), double(float(s.Lo)) == s.Lo};
     const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     size_t i = 0;
     for (; i + 32 <= n; i += 32) {
-        const __m256i a = _mm256_packs_epi32(EightBins(x + i, lo, perUnit), EightBins(x + i + 8, lo, perUnit));
-        const __m256i b = _mm256_packs_epi32(EightBins(x + i + 16, lo, perUnit), EightBins(x + i + 24, lo, perUnit));
+        const __m256i a = _mm256_packs_epi32(EightBinsQuick(x + i, f, lo, perUnit), EightBinsQuick(x + i + 8, f, lo, perUnit));
+        const __m256i b =
+            _mm256_packs_epi32(EightBinsQuick(x + i + 16, f, lo, perUnit), EightBinsQuick(x + i + 24, f, lo, perUnit));
         const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(bins + i), bytes);
     }

@@ -84,7 +84,7 @@ TMeasurements MeasureWith(TScanPath path, std::span<const float> x, double rate,
         SetMeanAndRms(m, SumRange(x, scan, 0, x.size()));
         return m;
     }
-    const TCrossings c = FindCrossings(path, x, scan.Blocks, l.Low, l.High);
+    const TCrossings c = FindCrossings(path, x, scan.Blocks, scan.Finite == double(x.size()), l.Low, l.High);
     SetTimings(m, c, rate);
     const auto span = WholePeriods(c);
     SetMeanAndRms(m, span ? SumRange(x, scan, size_t(std::ceil(span->first)), size_t(std::ceil(span->second)))

@@ -66,6 +66,39 @@ std::vector<float> LevelsABlockEach(size_t n)
     return v;
 }
 
+// Ramps of 40 samples between plateaus of 60 with a little noise, some edges stopping
+// short: at 70 % (past the hysteresis, never to 90 %) or back down at 30 % (never to 10 %),
+// so that edges wait for a reference crossing that does not come or comes only later.
+std::vector<float> RuntPulses(size_t n)
+{
+    const float targets[] = {1, 0, 0.7f, 0, 1, 0.3f, 1, 0.3f, 0.7f, 0.3f, 1, 0};
+    std::vector<float> v = NoisySine(n, 3, 0.02, 0.01);
+    float from = 0;
+    for (size_t i = 0, step = 0; i < n; ++step) {
+        const float to = targets[step % std::size(targets)];
+        for (size_t t = 0; t < 100 && i < n; ++t, ++i) v[i] += t < 40 ? from + (to - from) * float(t) / 40 : to;
+        from = to;
+    }
+    return v;
+}
+
+// Two states made of the floats nearest to edges of the level histogram's bins between
+// 0 and 3.7 (edges 32 and 123 of 128), and the float below each: float arithmetic puts
+// those edge samples in the bin below, double arithmetic on the edge.
+std::vector<float> OnBinEdges(size_t n)
+{
+    const float top = 3.7f;
+    const float low = float(32 * double(top) / 128), high = float(123 * double(top) / 128);
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) {
+        const float edge = i / 64 % 2 ? high : low;
+        v[i] = i % 5 < 3 ? edge : std::nextafter(edge, 0.0f);
+    }
+    v[0] = 0;
+    v[1] = top;
+    return v;
+}
+
 std::vector<float> With(std::vector<float> v, const std::function<void(std::vector<float>&)>& change)
 {
     change(v);
@@ -116,6 +149,8 @@ std::vector<Record> Records()
              for (size_t i = 5 * 64 - 1; i < v.size(); i += 5 * 64) v[i] = kNaN;  // just before each switch
          })},
         {"plateaus on the levels, a block each", LevelsABlockEach(12345)},
+        {"runt pulses", RuntPulses(30001)},
+        {"samples on the bins' edges", OnBinEdges(6000)},
         {"long, NaN and inf in many groups", With(NoisySine(140001, 40, 0.02), [](auto& v) {
              for (size_t i = 700; i < v.size(); i += 1001) v[i] = i % 2 ? kNaN : kInf;
          })},
@@ -164,6 +199,7 @@ TEST(Measurements, EveryPathGivesThePlainResult)
     ASSERT_TRUE(sine.Frequency.has_value());
     EXPECT_NEAR(*sine.Frequency * 150001 / 1e6, 900, 1);
     EXPECT_TRUE(MeasureOn(TScanPath::Scalar, Staircase(5000), 1e6).RiseTime.has_value());
+    EXPECT_TRUE(MeasureOn(TScanPath::Scalar, RuntPulses(30001), 1e6).FallTime.has_value());
 }
 
 } // namespace
