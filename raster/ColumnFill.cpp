@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace {
 
@@ -53,27 +54,11 @@ int32_t NextClear(const std::vector<uint64_t>& bits, int32_t pos)
 void TColumnFill::Begin(int32_t columns)
 {
     segments_.clear();
+    minX_ = minRow_ = std::numeric_limits<int32_t>::max();
+    maxX_ = maxRow_ = std::numeric_limits<int32_t>::min();
     if (columns > 0 && segments_.capacity() < size_t(columns)) segments_.reserve(size_t(columns));
     pixelRows_ = 0;
     runsReady_ = false;
-}
-
-void TColumnFill::Add(int32_t x, int32_t a, int32_t b)
-{
-    const int32_t top = std::min(a, b);
-    const int32_t bottom = std::max(a, b);
-    if (segments_.empty()) {
-        minX_ = maxX_ = x;
-        minRow_ = top;
-        maxRow_ = bottom;
-    } else {
-        minX_ = std::min(minX_, x);
-        maxX_ = std::max(maxX_, x);
-        minRow_ = std::min(minRow_, top);
-        maxRow_ = std::max(maxRow_, bottom);
-    }
-    segments_.emplace_back(QPoint(x, top), QPoint(x, bottom));
-    pixelRows_ += int64_t(bottom) - top + 1;
 }
 
 const std::vector<QRect>& TColumnFill::Rects()

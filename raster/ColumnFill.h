@@ -11,7 +11,9 @@
 #pragma once
 
 #include <QRect>
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 class TColumnFill {
@@ -19,8 +21,19 @@ public:
     // Starts a trace of at most `columns` segments.
     void Begin(int32_t columns);
     // The segment of column x from row a to row b, both included, in either order. One
-    // per column: a column is given at most once per trace.
-    void Add(int32_t x, int32_t a, int32_t b);
+    // per column: a column is given at most once per trace. Inline: a trace gives one per
+    // column of the plot.
+    void Add(int32_t x, int32_t a, int32_t b)
+    {
+        const int32_t top = std::min(a, b);
+        const int32_t bottom = std::max(a, b);
+        minX_ = std::min(minX_, x);
+        maxX_ = std::max(maxX_, x);
+        minRow_ = std::min(minRow_, top);
+        maxRow_ = std::max(maxRow_, bottom);
+        segments_.emplace_back(QPoint(x, top), QPoint(x, bottom));
+        pixelRows_ += int64_t(bottom) - top + 1;
+    }
     // The rectangles covering the segments' pixels; valid until the next Begin.
     const std::vector<QRect>& Rects();
 
@@ -58,7 +71,9 @@ private:
     std::vector<int32_t> events_;   // columns whose segment starts or ends at a row
     std::vector<uint64_t> active_;  // columns covering the current row
     int64_t pixelRows_ = 0;         // sum of the segments' heights
-    int32_t minX_ = 0, maxX_ = 0, minRow_ = 0, maxRow_ = 0;
+    // Start the other way round, so that the first segment sets them.
+    int32_t minX_ = std::numeric_limits<int32_t>::max(), maxX_ = std::numeric_limits<int32_t>::min();
+    int32_t minRow_ = std::numeric_limits<int32_t>::max(), maxRow_ = std::numeric_limits<int32_t>::min();
     size_t groupBegin_ = 0;         // the runs still growing downwards
     int32_t groupRow_ = 0;
     size_t budget_ = 0;             // most runs that still beat the segments

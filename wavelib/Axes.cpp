@@ -30,6 +30,18 @@ QPen Stroke(uint32_t argb)
     return QPen(QColor::fromRgba(argb), 1);
 }
 
+// The labels' pen, set only when it is another: a new pen costs an allocation, and a
+// pass draws some thirty labels in two colours.
+void SetStroke(QPainter& p, uint32_t argb)
+{
+    const QPen& pen = p.pen();
+    if (pen.style() == Qt::SolidLine && pen.widthF() == 1 && pen.brush().style() == Qt::SolidPattern &&
+        pen.color().rgba() == argb && pen.capStyle() == Qt::SquareCap &&
+        pen.joinStyle() == Qt::BevelJoin && !pen.isCosmetic())
+        return;
+    p.setPen(Stroke(argb));
+}
+
 struct TUnit {
     double Limit;
     double Multiplier;
@@ -205,10 +217,10 @@ void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
     for (const TRulerTick& tick : RulerTicks(d, layout, Ratio())) {
         const int x = r.Left + tick.Column;
         AxisLine(x, yGrid, x, r.Top, tick.Label == 0 ? kZeroTickColour : kTickColour);
-        p->setPen(Stroke(colour));
+        SetStroke(*p, colour);
         Label(*p, x, y + Dev(1), QString::number(tick.Label));
     }
-    p->setPen(Stroke(colour));
+    SetStroke(*p, colour);
     // A unit wider than the room before the image's edge ("МГц") moves left to stay whole.
     const int unitWidth = stamps_->Width(*p, layout.Unit);
     const int unitLeft = std::min(r.Right - Dev(kUnitFromRight), Canv->width() - unitWidth);
@@ -295,7 +307,7 @@ void TWaveData::VertScaleW(TSignal* sig)
             UnitLabel(*p, UnitLabelLeft(*sig), line);
             continue;
         }
-        p->setPen(Stroke(RulerColor));
+        SetStroke(*p, RulerColor);
         Label(*p, r.Left - Dev(2), line.Row - Dev(6), line.Text, true);
     }
 
@@ -325,6 +337,6 @@ void TWaveData::UnitLabel(QPainter& p, int left, const TScaleLine& line)
     const int top = line.Row - Dev(6);
     const QRect plate(left, top, stamps_->Width(p, line.Text), stamps_->Height(p));
     Journal().Fill(plate, BackColor);
-    p.setPen(Stroke(RulerColor));
+    SetStroke(p, RulerColor);
     Label(p, left, top, line.Text);
 }
