@@ -96,8 +96,14 @@ QString FixedText(const Decimal& d, int decimals, QChar sep)
         frac = std::string(-d.exp10 - 1, '0') + d.digits;
     }
     frac.resize(decimals, '0');
-    QString t = QString::fromLatin1(whole);
-    if (decimals > 0) t += sep + QString::fromLatin1(frac);
+    // One allocation: the readouts ask for a dozen of these a pass.
+    QString t;
+    t.reserve(qsizetype(whole.size() + 1 + frac.size()));
+    t.append(QLatin1String(whole.data(), qsizetype(whole.size())));
+    if (decimals > 0) {
+        t.append(sep);
+        t.append(QLatin1String(frac.data(), qsizetype(frac.size())));
+    }
     return t;
 }
 
