@@ -71,6 +71,17 @@ void TSceneJournal::Trace(const QRect& ink, uint32_t colour, const TColumnFill::
         s.Rects = rects;
 }
 
+void TSceneJournal::Append(std::span<const Step> steps)
+{
+    for (const Step& s : steps) {
+        if (used_ == steps_.size())
+            steps_.push_back(s);
+        else
+            steps_[used_] = s;
+        ++used_;
+    }
+}
+
 bool TSceneJournal::Step::SameAs(const Step& o) const
 {
     if (What == Kind::Trace || What != o.What) return false;

@@ -63,6 +63,9 @@ public:
     // steps again: a pass then allocates nothing for them.
     void Clear() { used_ = 0; }
     std::span<const Step> Steps() const { return {steps_.data(), used_}; }
+    size_t Size() const { return used_; }
+    // Steps an earlier scene asked for, asked for again as they were.
+    void Append(std::span<const Step> steps);
 
     // The pixels of `whole` this scene may change, when the image holds the previous
     // scene's result as this one begins. Null `previous`: that result is unknown.

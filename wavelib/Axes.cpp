@@ -12,6 +12,7 @@
 #include "raster/PixelFill.h"
 #include "raster/SceneJournal.h"
 #include "raster/TextStamp.h"
+#include "wavelib/ScaleSteps.h"
 
 namespace {
 
@@ -290,6 +291,17 @@ int TWaveData::UnitLabelLeft(const TSignal& sig) const
     return Dev(sig.Rect.Left + 1 - MarginLeft + Border);
 }
 
+namespace {
+
+uint32_t Bits(float v)
+{
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+} // namespace
+
 void TWaveData::VertScaleW(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
@@ -297,24 +309,67 @@ void TWaveData::VertScaleW(TSignal* sig)
     QPainter* p = scene.Painter();
     if (!p) return;
     const TSignal d = Device(*sig);
+    TScaleStepsKey key;
+    key.Rect = sig->Rect;
+    key.DeviceRect = d.Rect;
+    key.ScaleY = Bits(d.ScaleY);
+    key.ZeroY = Bits(d.ZeroY);
+    key.EdIzm = d.EdIzm;
+    key.Separator = formats::DecimalSeparator();
+    key.Ratio = Ratio();
+    key.Ruler = RulerColor;
+    key.Grid = GridColor;
+    key.Mid = MidColor;
+    key.Back = BackColor;
+    key.MarginLeft = MarginLeft;
+    key.Border = Border;
+    key.Font = p->font();
+    key.Hints = int(p->renderHints());
+    key.Plain = !p->hasClipping() && p->transform().isIdentity() && p->opacity() == 1.0 &&
+                p->compositionMode() == QPainter::CompositionMode_SourceOver;
+    key.Device = p->device();
+    if (key.Device && key.Device->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(key.Device);
+        key.DeviceFormat = int(image->format());
+        key.DotsPerMeter = image->dotsPerMeterX();
+    }
+    TScaleSteps& kept = *scaleSteps_;
+    if (kept.Valid && kept.Key == key) {
+        Journal().Append(kept.Steps);
+        if (kept.Labelled) SetStroke(*p, RulerColor);
+        return;
+    }
+    const size_t from = Journal().Size();
+    kept.Labelled = DrawVertScale(*p, *sig, d);
+    const std::span<const TSceneJournal::Step> drawn = Journal().Steps().subspan(from);
+    kept.Steps.assign(drawn.begin(), drawn.end());
+    kept.Key = std::move(key);
+    kept.Valid = true;
+}
+
+bool TWaveData::DrawVertScale(QPainter& p, const TSignal& sig, const TSignal& d)
+{
     const TRectI& r = d.Rect;
+    bool labelled = false;
     AxisLine(r.Left, 0, r.Left, r.Bottom, RulerColor);
 
     for (const TScaleLine& line : ScaleLines(d)) {
         if (line.Grid) AxisLine(r.Left, line.Row, r.Right, line.Row, GridColor);
         if (line.Text.isEmpty()) continue;
+        labelled = true;
         if (line.WithUnit) {
-            UnitLabel(*p, UnitLabelLeft(*sig), line);
+            UnitLabel(p, UnitLabelLeft(sig), line);
             continue;
         }
-        SetStroke(*p, RulerColor);
-        Label(*p, r.Left - Dev(2), line.Row - Dev(6), line.Text, true);
+        SetStroke(p, RulerColor);
+        Label(p, r.Left - Dev(2), line.Row - Dev(6), line.Text, true);
     }
 
     if (d.ZeroY > float(r.Top) && d.ZeroY < float(r.Bottom)) {
         const int32_t zero = Trunc32(d.ZeroY);
         AxisLine(r.Left, zero, r.Right - 1, zero, MidColor);
     }
+    return labelled;
 }
 
 void TWaveData::DrawScaleUnit(TSignal* sig)
