@@ -2,7 +2,9 @@
 // writing the very same bytes with one fwrite into a new file and waiting for the disk, as
 // the save does. BM_SaveTxt reports its time as a multiple of that reference in the
 // counter "x_reference", and of the fwrite alone in "x_fwrite"; BM_GeneralText the time of
-// the numbers' texts as a multiple of FloatToStr's in "x_FloatToStr".
+// the numbers' texts as a multiple of FloatToStr's in "x_FloatToStr". Every timed write
+// makes a new file: the old one is removed before the clock runs, since removing 30 MB
+// is neither the save's work nor the reference's.
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -51,7 +53,6 @@ QTemporaryDir& Folder()
 
 void SaveTxt(const QString& path)
 {
-    QFile::remove(path);
     WriteTextSignal(path, kSection, Record().sig, [](int j) { benchmark::DoNotOptimize(j); });
 }
 
@@ -60,6 +61,7 @@ const QByteArray& TextBytes()
 {
     static const QByteArray bytes = [] {
         const QString path = Folder().filePath("reference.txt");
+        QFile::remove(path);
         SaveTxt(path);
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -67,15 +69,13 @@ const QByteArray& TextBytes()
     return bytes;
 }
 
-// The reference: the same bytes with one fwrite into a new file, as the save makes one
-// (truncating a file that exists costs a different amount than making one); `synced`
-// also waits for the bytes to reach the disk, as every save of the program does before
-// its file takes the old one's place.
+// The reference: the same bytes with one fwrite into a new file (the caller removes the
+// old one), as the save makes one: truncating a file that exists costs a different amount
+// than making one. `synced` also waits for the bytes to reach the disk, as every save of
+// the program does before its file takes the old one's place.
 void WriteSameBytes(const QString& path, bool synced = false)
 {
-    const QByteArray name = QFile::encodeName(path);
-    std::remove(name.constData());
-    std::FILE* f = std::fopen(name.constData(), "wb");
+    std::FILE* f = std::fopen(QFile::encodeName(path).constData(), "wb");
     if (!f) return;
     const QByteArray& bytes = TextBytes();
     benchmark::DoNotOptimize(std::fwrite(bytes.constData(), 1, size_t(bytes.size()), f));
@@ -86,24 +86,50 @@ void WriteSameBytes(const QString& path, bool synced = false)
     std::fclose(f);
 }
 
+// `write(path)` on the loop's clock, each time into a new file.
+template <class F>
+void EachIntoNewFile(benchmark::State& state, const QString& path, F&& write)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+        write(path);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
+}
+
 void BM_WriteSameBytes(benchmark::State& state)
 {
-    const QString path = Folder().filePath("same.txt");
     TextBytes();  // made before the clock runs
-    for (auto _ : state) WriteSameBytes(path);
-    state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
+    EachIntoNewFile(state, Folder().filePath("same.txt"), [](const QString& p) { WriteSameBytes(p); });
 }
 BENCHMARK(BM_WriteSameBytes)->Unit(benchmark::kMillisecond);
 
+// The medians of the save and of the references, their runs taking turns so that a
+// change of load in the middle touches all three alike.
 void BM_SaveTxt(benchmark::State& state)
 {
-    const QString path = Folder().filePath("saved.txt");
-    for (auto _ : state) SaveTxt(path);
-    state.SetBytesProcessed(int64_t(state.iterations()) * TextBytes().size());
-    const QString same = Folder().filePath("same.txt");
-    const double save = MedianNs([&] { SaveTxt(path); }, 5);
-    state.counters["x_reference"] = save / MedianNs([&] { WriteSameBytes(same, true); }, 5);
-    state.counters["x_fwrite"] = save / MedianNs([&] { WriteSameBytes(same); }, 5);
+    const QString path = Folder().filePath("saved.txt"), same = Folder().filePath("same.txt");
+    EachIntoNewFile(state, path, SaveTxt);
+    std::vector<double> save, synced, plain;
+    const auto timed = [](std::vector<double>& t, const QString& p, auto&& write) {
+        QFile::remove(p);
+        const auto a = std::chrono::steady_clock::now();
+        write(p);
+        t.push_back(std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - a).count());
+    };
+    for (int i = 0; i < 7; ++i) {
+        timed(save, path, SaveTxt);
+        timed(synced, same, [](const QString& p) { WriteSameBytes(p, true); });
+        timed(plain, same, [](const QString& p) { WriteSameBytes(p); });
+    }
+    const auto median = [](std::vector<double>& t) {
+        std::nth_element(t.begin(), t.begin() + t.size() / 2, t.end());
+        return t[t.size() / 2];
+    };
+    state.counters["x_reference"] = median(save) / median(synced);
+    state.counters["x_fwrite"] = median(save) / median(plain);
 }
 BENCHMARK(BM_SaveTxt)->Unit(benchmark::kMillisecond)->Iterations(2);
 

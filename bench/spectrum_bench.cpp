@@ -219,16 +219,23 @@ namespace {
 // The transform alone on both sides: our magnitudes of N real samples against FFTW's
 // r2c plan (FFTW_MEASURE) without any magnitude pass. The two run alternately, each
 // sample a batch long enough for the clock, so load on the machine falls on both.
+// Both sides read their input from FFTW's own allocation (a 32-byte boundary, which
+// FFTW's vector plans need), so that neither pays for loads across cache lines that the
+// other is spared.
 struct TTransformPair {
     int n, m = 0;
-    std::vector<float> input, ours;
+    std::vector<float> input;
+    float *mine, *ours;
     float* in;
     fftwf_complex* out;
     fftwf_plan plan;
 
-    explicit TTransformPair(int size) : n(size), input(Windowed(size)), ours(size_t(size))
+    explicit TTransformPair(int size) : n(size), input(Windowed(size))
     {
         while ((1 << m) < n) ++m;
+        mine = fftwf_alloc_real(size_t(n));
+        ours = fftwf_alloc_real(size_t(n));
+        std::copy(input.begin(), input.end(), mine);
         in = fftwf_alloc_real(size_t(n));
         out = fftwf_alloc_complex(size_t(n / 2 + 1));
         // FFTW_MEASURE takes minutes at the largest sizes: W5_FFTW_WISDOM names a file
@@ -242,10 +249,12 @@ struct TTransformPair {
     ~TTransformPair()
     {
         fftwf_destroy_plan(plan);
+        fftwf_free(mine);
+        fftwf_free(ours);
         fftwf_free(in);
         fftwf_free(out);
     }
-    void RunOurs() { SpectrumMagnitudes(input.data(), ours.data(), m); }
+    void RunOurs() { SpectrumMagnitudes(mine, ours, m); }
     void RunFftw() { fftwf_execute(plan); }
     std::vector<float> FftwMagnitudes()
     {
@@ -296,14 +305,14 @@ void BM_Transform(benchmark::State& state)
     p.RunOurs();
     for (auto _ : state) {
         p.RunOurs();
-        benchmark::DoNotOptimize(p.ours.data());
+        benchmark::DoNotOptimize(p.ours);
     }
     state.counters["x_fftw_r2c"] = InterleavedRatio(p);
     // The reference takes seconds at the largest size: one per size for all repetitions.
     static std::map<int, std::vector<double>> refs;
     std::vector<double>& ref = refs[p.n];
     if (ref.empty()) ref = ReferenceMagnitudes(p.input);
-    state.counters["rms_err"] = RmsError(p.ours.data(), ref);
+    state.counters["rms_err"] = RmsError(p.ours, ref);
     state.counters["rms_err_fftw"] = RmsError(p.FftwMagnitudes().data(), ref);
     state.counters["plan_ms"] = PlanMs(p.m);
 }

@@ -24,6 +24,8 @@ struct TPlanData {
     std::vector<float> Twiddles;
     std::vector<float> PostCos, PostSin;
     std::vector<double> Step;
+    std::vector<double> TailTw;
+    std::vector<float> Short;
 };
 
 // In the order the stage reads them (see TFftStage).
@@ -47,6 +49,24 @@ void AddStageTwiddles(std::vector<float>& tw, int n, int s, int radix)
         }
 }
 
+// The twiddles of the hand-written transform of kFftShortSize points, laid out as
+// TFftPlan::Short describes.
+std::vector<float> ShortTwiddles()
+{
+    std::vector<float> tw;
+    const auto add = [&](int n, int k, int first) {
+        for (int part = 0; part < 2; ++part)
+            for (int lane : kFftShortLanes) {
+                const double a = -2 * std::numbers::pi * double(k * (first + lane) % n) / n;
+                tw.push_back(static_cast<float>(part == 0 ? std::cos(a) : std::sin(a)));
+            }
+    };
+    for (int v = 0; v < 8; ++v)
+        for (int k = 1; k < 8; ++k) add(kFftShortSize, k, 8 * v);
+    for (int k = 1; k < 8; ++k) add(kFftShortSize / 8, k, 0);
+    return tw;
+}
+
 // Radix 8 saves passes over the data, but its sixteen streams per butterfly stall once
 // the runs grow long; measured here it pays for strides 16 to 512 only. The first two
 // steps' runs are too short for it. Transforms held in cache take it throughout: short
@@ -63,11 +83,15 @@ int RadixOf(int n, int s, bool inCache)
 
 // The stages of the transforms of n points, s of them interleaved point by point, and
 // where each stage's twiddles start in the table (pointed to once it stops growing).
+// With passThrough > 0, radix 4 where it makes one stage start at n = passThrough (not
+// possible when n is twice that).
 void AddStages(std::vector<TFftStage>& stages, std::vector<size_t>& offsets,
-               std::vector<float>& tw, int n, int s, bool inCache)
+               std::vector<float>& tw, int n, int s, bool inCache, int passThrough = 0)
 {
     while (n > 1) {
-        const int radix = RadixOf(n, s, inCache);
+        int radix = RadixOf(n, s, inCache);
+        const int above = n > passThrough && passThrough > 0 ? __builtin_ctz(unsigned(n / passThrough)) : 0;
+        if (radix == 8 && (above == 2 || above == 4)) radix = 4;
         stages.push_back({n, s, radix, nullptr});
         offsets.push_back(tw.size());
         if (radix > 2) AddStageTwiddles(tw, n, s, radix);
@@ -81,6 +105,19 @@ void PointTwiddles(std::vector<TFftStage>& stages, const std::vector<size_t>& of
 {
     for (size_t k = 0; k < stages.size(); ++k)
         if (stages[k].radix > 2) stages[k].w = tw.data() + offsets[k];
+}
+
+// The split transform's second pass ends in a 32-point transform in double (Tail32):
+// radix 8 at n = 32, then radix 4.
+constexpr int kTailSize = 32;
+
+void AddTailTwiddles(std::vector<double>& tw)
+{
+    for (int p = 1; p < 4; ++p)
+        for (int j = 1; j < 8; ++j) {
+            tw.push_back(std::cos(2 * std::numbers::pi * j * p / kTailSize));
+            tw.push_back(-std::sin(2 * std::numbers::pi * j * p / kTailSize));
+        }
 }
 
 // From this size up the stages stream a record through the cache often enough that
@@ -98,7 +135,7 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
     if (split) {
         const int rows = 1 << (log2 - log2 / 2), cols = 1 << (log2 / 2);
         AddStages(d->ColStages, colAt, d->Twiddles, rows, kFftColBlock, true);
-        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock, true);
+        AddStages(d->RowStages, rowAt, d->Twiddles, cols, kFftRowBlock, true, kTailSize);
         d->Step.resize(2 * size_t(cols));
         for (int j = 0; j < cols; ++j) {
             d->Step[2 * size_t(j)] = std::cos(2 * std::numbers::pi * j / size);
@@ -108,6 +145,7 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
         d->Plan.Cols = cols;
         d->Plan.Rows = rows;
     }
+    if (size == kFftShortSize && !split) d->Short = ShortTwiddles();
     PointTwiddles(d->Stages, at, d->Twiddles);
     PointTwiddles(d->ColStages, colAt, d->Twiddles);
     PointTwiddles(d->RowStages, rowAt, d->Twiddles);
@@ -129,6 +167,12 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
     p.ColStages = d->ColStages.data();
     p.RowStages = d->RowStages.data();
     p.Step = d->Step.data();
+    const size_t rs = d->RowStages.size();
+    if (rs >= 2 && d->RowStages[rs - 2].n == kTailSize && d->RowStages[rs - 2].radix == 8) {
+        AddTailTwiddles(d->TailTw);
+        p.TailTw = d->TailTw.data();
+    }
+    p.Short = d->Short.empty() ? nullptr : d->Short.data();
     p.Scratch = scratch;
     return d;
 }

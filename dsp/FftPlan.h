@@ -45,6 +45,15 @@ struct TFftPlan {
     const TFftStage* ColStages = nullptr;
     const TFftStage* RowStages = nullptr;
     const double* Step = nullptr;
+    // When the row stages end with radix 8 at n = 32 and radix 4, those two run as one
+    // 32-point transform in double with these twiddles (see Tail32); else null.
+    const double* TailTw = nullptr;
+    // The twiddles of the AVX2 build's own transform of kFftShortSize points (see
+    // FftShortAvx2.inc), null at other sizes: per vector v = 0 .. 7, for k = 1 .. 7, the
+    // eight real parts then the eight imaginary of w^(k p), w = exp(-2 pi i / 512),
+    // p = 8 v + kFftShortLanes[lane]; then for k = 1 .. 7 those of w^(k j), w =
+    // exp(-2 pi i / 64), j = kFftShortLanes[lane].
+    const float* Short = nullptr;
     // Floats of scratch that RealMagnitudes needs, from a 64-byte boundary.
     int64_t Scratch = 0;
 };
@@ -52,6 +61,11 @@ struct TFftPlan {
 // The floats between scratch arrays: arrays a power of two apart would share the
 // cache's sets, and the streams of one butterfly would evict each other.
 inline constexpr int kFftPad = 48;
+
+// The complex size that the AVX2 build transforms by its own hand-written steps, and
+// the order of the points in the lanes of its vectors.
+inline constexpr int kFftShortSize = 512;
+inline constexpr int kFftShortLanes[8] = {0, 1, 4, 5, 2, 3, 6, 7};
 
 // The columns the first pass of a split transform takes at once, and the second.
 inline constexpr int kFftColBlock = 8;

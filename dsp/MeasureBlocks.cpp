@@ -23,6 +23,19 @@ struct Totals {
     double Finite = 0;
 };
 
+// Every stride-th sample into the histogram's samples, taken block by block while the
+// block's lines are the freshest in the cache.
+struct Picker {
+    const float* X;
+    size_t Stride, Next = 0;  // the next sample to pick
+    float* Out;
+
+    void To(size_t end)
+    {
+        for (; Next < end; Next += Stride) *Out++ = X[Next];
+    }
+};
+
 void Fold(const TBlockStats* b, size_t n, Totals& t)
 {
     for (size_t i = 0; i < n; ++i) {
@@ -161,41 +174,69 @@ __attribute__((target("avx2"))) TGroupSums AddUpAvx2(const __m256 s[4], const __
     return {Total(ps), Total(pq), count};
 }
 
+// The statistics of four full blocks from their extremes (block b in lane b) and their
+// last samples, written as four TBlockStats in one transpose.
+__attribute__((target("avx2"))) void PutFour(const float* x, __m128 lo, __m128 hi, TBlockStats* out)
+{
+    static_assert(sizeof(TBlockStats) == 4 * sizeof(float));
+    const __m128 full = _mm_set1_ps(float(kMeasureBlock));
+    const __m128 last = _mm_setr_ps(x[kMeasureBlock - 1], x[2 * kMeasureBlock - 1], x[3 * kMeasureBlock - 1],
+                                    x[4 * kMeasureBlock - 1]);
+    const __m128 lh01 = _mm_unpacklo_ps(lo, hi), lh23 = _mm_unpackhi_ps(lo, hi);
+    const __m128 fl01 = _mm_unpacklo_ps(full, last), fl23 = _mm_unpackhi_ps(full, last);
+    float* o = &out[0].Lo;
+    _mm_storeu_ps(o, _mm_movelh_ps(lh01, fl01));
+    _mm_storeu_ps(o + 4, _mm_movehl_ps(fl01, lh01));
+    _mm_storeu_ps(o + 8, _mm_movelh_ps(lh23, fl23));
+    _mm_storeu_ps(o + 12, _mm_movehl_ps(fl23, lh23));
+}
+
 // A full group without masks: false when a sample is NaN or infinite (its lane's sum is
 // then not finite), and the masked form must do the group. lo and hi gather the
-// extremes of a group that succeeds.
+// extremes of a group that succeeds. The histogram's samples are picked after every four
+// blocks: picked after the group, they would stall the pass as a run of loads and stores.
 __attribute__((target("avx2"))) bool GroupAvx2(const float* x, TBlockStats* out, TGroupSums& sums, __m128& lo,
-                                               __m128& hi)
+                                               __m128& hi, Picker* pick)
 {
     __m256 s[4], q[4];
     for (int r = 0; r < 4; ++r) s[r] = q[r] = _mm256_setzero_ps();
     __m128 glo = lo, ghi = hi;
     for (int quad = 0; quad < kSumBlocks; quad += 4) {
-        __m256 l[4], h[4];
+        // The sums take eight of the sixteen registers; a block is read in halves and its
+        // extremes kept in memory in between, so that nothing pushes the sums out.
+        alignas(32) float l[4][8], h[4][8];
         for (int b = 0; b < 4; ++b) {
             const float* d = x + (quad + b) * kMeasureBlock;
-            __m256 bl = _mm256_set1_ps(kInf), bh = _mm256_set1_ps(-kInf);
-            for (int i = 0; i < kMeasureBlock; i += kLanes) {
+            for (int half = 0; half < kMeasureBlock; half += kLanes) {
                 __m256 v[4];
                 for (int r = 0; r < 4; ++r) {
-                    v[r] = _mm256_loadu_ps(d + i + 8 * r);
+                    v[r] = _mm256_loadu_ps(d + half + 8 * r);
                     s[r] = _mm256_add_ps(s[r], v[r]);
                     q[r] = _mm256_add_ps(q[r], _mm256_mul_ps(v[r], v[r]));
                 }
-                bl = _mm256_min_ps(_mm256_min_ps(_mm256_min_ps(v[0], v[1]), _mm256_min_ps(v[2], v[3])), bl);
-                bh = _mm256_max_ps(_mm256_max_ps(_mm256_max_ps(v[0], v[1]), _mm256_max_ps(v[2], v[3])), bh);
+                __m256 bl = _mm256_min_ps(_mm256_min_ps(v[0], v[1]), _mm256_min_ps(v[2], v[3]));
+                __m256 bh = _mm256_max_ps(_mm256_max_ps(v[0], v[1]), _mm256_max_ps(v[2], v[3]));
+                if (half > 0) {
+                    bl = _mm256_min_ps(bl, _mm256_load_ps(l[b]));
+                    bh = _mm256_max_ps(bh, _mm256_load_ps(h[b]));
+                }
+                _mm256_store_ps(l[b], bl);
+                _mm256_store_ps(h[b], bh);
+                // The sums stay in registers from one half to the next.
+                asm("" : "+x"(s[0]), "+x"(s[1]), "+x"(s[2]), "+x"(s[3]), "+x"(q[0]), "+x"(q[1]), "+x"(q[2]),
+                    "+x"(q[3]));
             }
-            l[b] = bl;
-            h[b] = bh;
         }
-        alignas(16) float ql[4], qh[4];
-        const __m128 el = Extremes<true>(l), eh = Extremes<false>(h);
+        __m256 lv[4], hv[4];
+        for (int b = 0; b < 4; ++b) {
+            lv[b] = _mm256_load_ps(l[b]);
+            hv[b] = _mm256_load_ps(h[b]);
+        }
+        const __m128 el = Extremes<true>(lv), eh = Extremes<false>(hv);
         glo = _mm_min_ps(glo, el);
         ghi = _mm_max_ps(ghi, eh);
-        _mm_store_ps(ql, el);
-        _mm_store_ps(qh, eh);
-        for (int b = 0; b < 4; ++b)
-            out[quad + b] = {ql[b], qh[b], float(kMeasureBlock), x[(quad + b + 1) * kMeasureBlock - 1]};
+        PutFour(x + quad * kMeasureBlock, el, eh, out + quad);
+        if (pick) pick->To(size_t(x + (quad + 4) * kMeasureBlock - pick->X));
     }
     const __m256 t = _mm256_add_ps(_mm256_add_ps(s[0], s[1]), _mm256_add_ps(s[2], s[3]));
     const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), _mm256_setzero_ps(), _CMP_EQ_OQ);
@@ -257,26 +298,21 @@ void ScanBlocks(TScanPath path, std::span<const float> x, size_t stride, TBlockS
     const bool avx2 = path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2);
     __m128 lo = _mm_set1_ps(kInf), hi = _mm_set1_ps(-kInf);
 #endif
-    size_t next = 0;  // the next sample to pick
-    float* out = scan.Sampled.data();
-    const auto pick = [&](size_t end) {
-        if (stride <= 1) return;
-        for (; next < end; next += stride) *out++ = x[next];
-    };
+    Picker picker{x.data(), stride, 0, scan.Sampled.data()};
+    Picker* pick = stride > 1 ? &picker : nullptr;
     for (size_t g = 0; g < groups; ++g) {
         const size_t first = g * kSumBlocks, n = std::min<size_t>(kSumBlocks, full - first);
         const float* d = x.data() + first * kMeasureBlock;
         TBlockStats* b = scan.Blocks.data() + first;
 #if W5_X86
-        if (avx2 && n == size_t(kSumBlocks) && GroupAvx2(d, b, scan.Groups[g], lo, hi)) {
+        if (avx2 && n == size_t(kSumBlocks) && GroupAvx2(d, b, scan.Groups[g], lo, hi, pick)) {
             t.Finite += double(kGroup);
-            pick((first + n) * kMeasureBlock);
             continue;
         }
 #endif
         scan.Groups[g] = path == TScanPath::Scalar ? ScalarGroup(d, n, b) : VectorGroup(d, n, b);
         Fold(b, n, t);
-        pick((first + n) * kMeasureBlock);
+        if (pick) pick->To((first + n) * kMeasureBlock);
     }
 #if W5_X86
     if (avx2) FoldLanes(lo, hi, t);
@@ -285,7 +321,7 @@ void ScanBlocks(TScanPath path, std::span<const float> x, size_t stride, TBlockS
         scan.Blocks.back() = PartBlock(x.data() + full * kMeasureBlock, part);
         Fold(&scan.Blocks.back(), 1, t);
     }
-    pick(x.size());
+    if (pick) pick->To(x.size());
     scan.Lo = t.Lo;
     scan.Hi = t.Hi;
     scan.Finite = t.Finite;

@@ -10,12 +10,12 @@
 namespace {
 
 enum Level { kRef10, kHystLow, kMid, kHystHigh, kRef90, kLevels };
-static_assert(kLevels == kBandLevels);
+static_assert(int(kLevels) == kBandLevels);
 enum class State { Unknown, Low, High };
 
 class Scanner {
 public:
-    Scanner(double low, double high)
+    Scanner(const float* x, double low, double high) : x_(x)
     {
         const double a = high - low;
         level_ = {low + 0.1 * a, low + 0.4 * a, low + 0.5 * a, low + 0.6 * a, low + 0.9 * a};
@@ -25,14 +25,14 @@ public:
     float Previous() const { return prev_; }
     const std::array<double, kLevels>& Levels() const { return level_; }
 
-    void SkipTo(double index, float value)
+    void SkipTo(int64_t index, float value)
     {
         prevIndex_ = index;
         prev_ = value;
         prevZone_ = kZoneUnknown;  // worked out when a sample needs it
     }
 
-    void Sample(double i, float v)
+    void Sample(int64_t i, float v)
     {
         if (!havePrev_) {
             havePrev_ = true;
@@ -56,19 +56,14 @@ public:
     }
 
     // A block of kMeasureBlock finite samples from `begin`, given for each level the bits
-    // of the samples at or above it: the same as Sample on each sample in turn. Between
-    // two samples that change the state or complete a pending edge, a crossing only
-    // overwrites the latest one of its level, so only the last of each is worked out.
-    void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& above)
+    // of the samples that cross it upwards and downwards (from the sample before): the
+    // same as Sample on each sample in turn. `crossed` holds the timed levels (10, 50 and
+    // 90 %) whose bits may be set. Between two samples that change the state or complete
+    // a pending edge, a crossing only overwrites the latest one of its level, so only the
+    // last of each is worked out.
+    [[gnu::always_inline]] void Block(size_t begin, const float* x, const std::array<uint64_t, kLevels>& up,
+                                      const std::array<uint64_t, kLevels>& down, unsigned crossed)
     {
-        std::array<uint64_t, kLevels> up{}, down{};
-        unsigned crossed = 0;  // of the levels whose latest crossing is read
-        for (int k = 0; k < kLevels; ++k) {
-            const uint64_t before = above[size_t(k)] << 1 | uint64_t(prev_ >= level_[size_t(k)]);
-            up[size_t(k)] = above[size_t(k)] & ~before;
-            down[size_t(k)] = ~above[size_t(k)] & before;
-            if ((k == kRef10 || k == kMid || k == kRef90) && (up[size_t(k)] | down[size_t(k)]) != 0) crossed |= 1u << k;
-        }
         for (int from = 0; from < kMeasureBlock;) {
             const uint64_t rest = ~uint64_t(0) << from;
             const uint64_t events = Events(up, down) & rest;
@@ -76,14 +71,14 @@ public:
             const uint64_t between = to == kMeasureBlock ? rest : rest & ((uint64_t(1) << to) - 1);
             for (unsigned m = crossed; m != 0; m &= m - 1) {
                 const size_t k = size_t(__builtin_ctz(m));
-                Latest(up[k] & between, begin, x, up_[k]);
-                Latest(down[k] & between, begin, x, down_[k]);
+                Latest(up[k] & between, begin, up_[k]);
+                Latest(down[k] & between, begin, down_[k]);
             }
             if (to == kMeasureBlock) break;
             Event(begin, x, to, up, down);
             from = to + 1;
         }
-        SkipTo(double(begin + kMeasureBlock - 1), x[kMeasureBlock - 1]);
+        SkipTo(int64_t(begin) + kMeasureBlock - 1, x[kMeasureBlock - 1]);
     }
 
     const TCrossings& Result() const { return c_; }
@@ -93,9 +88,9 @@ private:
     void Event(size_t begin, const float* x, int to, const std::array<uint64_t, kLevels>& up,
                const std::array<uint64_t, kLevels>& down)
     {
-        const double i = double(begin + size_t(to));
+        const int64_t i = int64_t(begin) + to;
         if (to > 0) {
-            prevIndex_ = double(begin + size_t(to) - 1);
+            prevIndex_ = i - 1;
             prev_ = x[to - 1];
         }
         const float v = x[to];
@@ -128,26 +123,27 @@ private:
         return e;
     }
 
-    // A crossing between two samples, timed only when it is read: most are overwritten
-    // by a later crossing of the same level first.
+    // A crossing between two samples of the record, timed only when it is read: most are
+    // overwritten by a later crossing of the same level first.
     struct Crossing {
-        double FromIndex = NAN, Index = 0;  // NaN: none yet
-        float From = 0, To = 0;
+        int64_t FromIndex = -1, Index = 0;  // -1: none yet
     };
 
     double Time(const Crossing& c, int k) const
     {
-        if (std::isnan(c.FromIndex)) return NAN;
-        return c.FromIndex + (level_[size_t(k)] - c.From) / (double(c.To) - c.From) * (c.Index - c.FromIndex);
+        if (c.FromIndex < 0) return NAN;
+        const float from = x_[c.FromIndex], to = x_[c.Index];
+        return double(c.FromIndex) +
+               (level_[size_t(k)] - from) / (double(to) - from) * (double(c.Index) - double(c.FromIndex));
     }
 
     // The last of the crossings `bits` into `latest`.
-    void Latest(uint64_t bits, size_t begin, const float* x, Crossing& latest) const
+    void Latest(uint64_t bits, size_t begin, Crossing& latest) const
     {
         if (bits == 0) return;
         const int j = 63 - __builtin_clzll(bits);
-        latest = j > 0 ? Crossing{double(begin + size_t(j) - 1), double(begin + size_t(j)), x[j - 1], x[j]}
-                       : Crossing{prevIndex_, double(begin), prev_, x[0]};
+        const int64_t index = int64_t(begin) + j;
+        latest = {j > 0 ? index - 1 : prevIndex_, index};
     }
 
     // How many levels lie at or below v.
@@ -158,9 +154,9 @@ private:
         return z;
     }
 
-    void Crossed(int k, double i, float v)
+    void Crossed(int k, int64_t i, float v)
     {
-        const Crossing c{prevIndex_, i, prev_, v};
+        const Crossing c{prevIndex_, i};
         if (v >= level_[size_t(k)]) {
             up_[size_t(k)] = c;
             if (k == kRef90 && pendingRise_) AddRise(Time(c, k));
@@ -235,10 +231,11 @@ private:
         lastFall_ = mid;
     }
 
+    const float* x_;
     std::array<double, kLevels> level_{};
     std::array<Crossing, kLevels> up_{}, down_{};  // the latest crossing of each level
     bool havePrev_ = false;
-    double prevIndex_ = 0;
+    int64_t prevIndex_ = 0;
     float prev_ = 0;
     static constexpr int kZoneUnknown = -1;
     int prevZone_ = kZoneUnknown;
@@ -254,53 +251,86 @@ constexpr size_t kAhead = 12 * kMeasureBlock;
 void EachSample(Scanner& s, std::span<const float> x, size_t begin, size_t end)
 {
     for (size_t i = begin; i < end; ++i)
-        if (IsFinite(x[i])) s.Sample(double(i), x[i]);
+        if (IsFinite(x[i])) s.Sample(int64_t(i), x[i]);
 }
 
-// A block of finite samples that crosses a level, worked out from its level masks.
-void BandChanges(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
-                 const TBlockStats& block)
+// A block of finite samples that crosses a level or starts on another side of one than
+// the scanner's last sample (`prev`: the levels at or below it): each level's crossings
+// from the block's one load, compared only for the levels between the block's extremes.
+template <class TBlock>
+[[gnu::always_inline]] inline void Changes(Scanner& s, const TBands& bands, std::span<const float> x, size_t begin,
+                                           const TBlockStats& stats, unsigned prev)
 {
-    s.Block(begin, x.data() + begin, bands.Above(x.data() + begin, block.Lo, block.Hi));
+    const unsigned lo = bands.AtOrBelow(stats.Lo), hi = bands.AtOrBelow(stats.Hi);
+    const unsigned active = (hi | prev) & ~(lo & prev);
+    const TBlock block = TBlock::Load(x.data() + begin);
+    std::array<uint64_t, kLevels> up{}, down{};
+    for (unsigned m = active; m != 0; m &= m - 1) {
+        const int k = __builtin_ctz(m);
+        const uint64_t above = lo >> k & 1 ? ~uint64_t(0) : hi >> k & 1 ? block.AtOrAbove(bands.At(k)) : 0;
+        const uint64_t before = above << 1 | (prev >> k & 1);
+        up[size_t(k)] = above & ~before;
+        down[size_t(k)] = ~above & before;
+    }
+    constexpr unsigned kTimed = 1u << kRef10 | 1u << kMid | 1u << kRef90;
+    s.Block(begin, x.data() + begin, up, down, active & kTimed);
 }
 
-// One past the run of blocks from `b` on whose finite samples all lie in the band of the
-// scanner's last sample: nothing in them crosses a level.
-size_t QuietRun(const Scanner& s, const TBands& bands, const std::vector<TBlockStats>& blocks, size_t b)
+// The search on blocks: which blocks need a look is worked out 64 blocks at a time from
+// their statistics alone, so that the blocks in between cost neither a look nor a branch.
+template <class TBlock>
+[[gnu::always_inline]] inline TCrossings Search(std::span<const float> x, const std::vector<TBlockStats>& blocks,
+                                                Scanner& s)
 {
-    const int band = bands.Band(s.Previous());
-    while (b < blocks.size() && blocks[b].Finite == kMeasureBlock && bands.Holds(band, blocks[b].Lo, blocks[b].Hi))
-        ++b;
-    return b;
+    const TBands bands(s.Levels());
+    const size_t n = blocks.size();
+    size_t next = 0;  // one past the last block looked at
+    for (size_t base = 0; base < n; base += 64) {
+        const size_t count = std::min<size_t>(64, n - base);
+        for (uint64_t busy = TBlock::Busy(bands, blocks.data(), base, count); busy != 0; busy &= busy - 1) {
+            const size_t b = base + size_t(__builtin_ctzll(busy)), begin = b * kMeasureBlock;
+            if (b > next) s.SkipTo(int64_t(begin) - 1, blocks[b - 1].Last);  // past blocks of finite samples
+            next = b + 1;
+            if (!s.HasPrevious() || blocks[b].Finite < kMeasureBlock) {
+                EachSample(s, x, begin, std::min(x.size(), begin + kMeasureBlock));
+                continue;
+            }
+            // A block that needs a look is often followed by more: ask for them early.
+            if (begin + kAhead + kMeasureBlock <= x.size())
+                for (int line = 0; line < kMeasureBlock; line += 16) __builtin_prefetch(x.data() + begin + kAhead + line);
+            Changes<TBlock>(s, bands, x, begin, blocks[b], bands.AtOrBelow(s.Previous()));
+        }
+    }
+    return s.Result();
 }
+
+#if W5_BANDS_X86
+__attribute__((aligned(64))) TCrossings SearchSse2(std::span<const float> x, const std::vector<TBlockStats>& blocks, Scanner& s)
+{
+    return Search<TBlockSse2>(x, blocks, s);
+}
+
+// Aligned to a cache line: where its loop's branches fall in the line was seen to move
+// its time by a quarter.
+__attribute__((target("avx2"), aligned(64))) TCrossings SearchAvx2(std::span<const float> x,
+                                                      const std::vector<TBlockStats>& blocks, Scanner& s)
+{
+    return Search<TBlockAvx2>(x, blocks, s);
+}
+#endif
 
 } // namespace
 
 TCrossings FindCrossings(TScanPath path, std::span<const float> x,
                          const std::vector<TBlockStats>& blocks, double low, double high)
 {
-    Scanner s(low, high);
-    if (path == TScanPath::Scalar) {
-        EachSample(s, x, 0, x.size());
-        return s.Result();
-    }
-    const TBands bands(path, s.Levels());
-    for (size_t b = 0; b < blocks.size(); ++b) {
-        const size_t begin = b * kMeasureBlock;
-        if (!s.HasPrevious() || blocks[b].Finite < kMeasureBlock) {
-            EachSample(s, x, begin, std::min(x.size(), begin + kMeasureBlock));
-            continue;
-        }
-        const size_t quiet = QuietRun(s, bands, blocks, b);
-        if (quiet == b) {
-            // A block that crosses a level is often followed by more: ask for them early.
-            if (begin + kAhead + kMeasureBlock <= x.size())
-                for (int line = 0; line < kMeasureBlock; line += 16) __builtin_prefetch(x.data() + begin + kAhead + line);
-            BandChanges(s, bands, x, begin, blocks[b]);
-            continue;
-        }
-        s.SkipTo(double(quiet * kMeasureBlock - 1), blocks[quiet - 1].Last);
-        b = quiet - 1;
-    }
+    Scanner s(x.data(), low, high);
+#if W5_BANDS_X86
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return SearchAvx2(x, blocks, s);
+    if (path != TScanPath::Scalar) return SearchSse2(x, blocks, s);
+#endif
+    (void)path;
+    (void)blocks;
+    EachSample(s, x, 0, x.size());
     return s.Result();
 }

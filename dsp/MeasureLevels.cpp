@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <utility>
+#include <vector>
 
 #include "dsp/ColumnScan.h"
 #include "dsp/MeasureBlocks.h"
@@ -67,13 +68,16 @@ bool StatesApart(const Count& count, int low, int high)
     return dip <= kTroughShare * lower && lower - dip >= kScatter * std::sqrt(lower);
 }
 
-template <class Count, class Mean>
-TLevels FromModes(const Count& count, double lo, double hi, const Mean& mean)
+// The levels from the histogram; sums(low, high) gives the sums of the samples in the
+// two modal bins.
+template <class Count, class Sums>
+TLevels FromModes(const Count& count, double lo, double hi, const Sums& sums)
 {
     const int low = Mode(count, 0, kBins / 2);
     const int high = low < 0 ? -1 : Mode(count, kBins / 2, kBins);
     if (high < 0) return {lo, hi};
-    return {mean(low), mean(high), StatesApart(count, low, high)};
+    const auto [sumLow, sumHigh] = sums(low, high);
+    return {sumLow / double(count[size_t(low)]), sumHigh / double(count[size_t(high)]), StatesApart(count, low, high)};
 }
 
 // The plain form: counts and sums of every bin, sample by sample.
@@ -86,12 +90,14 @@ TLevels PlainLevels(std::span<const float> x, const Scale& s, double lo, double 
         count[bin] += 1;
         sum[bin] += v;
     }
-    return FromModes(count, lo, hi, [&](int bin) { return sum[size_t(bin)] / count[size_t(bin)]; });
+    return FromModes(count, lo, hi, [&](int low, int high) { return std::pair{sum[size_t(low)], sum[size_t(high)]}; });
 }
 
-void BinsScalar(const float* x, size_t n, const Scale& s, int32_t* bins)
+// A bin fits a byte (kSkipped included), so the bins of a record take a quarter of the
+// room and four times fewer loads to count.
+void BinsScalar(const float* x, size_t n, const Scale& s, uint8_t* bins)
 {
-    for (size_t i = 0; i < n; ++i) bins[i] = IsFinite(x[i]) ? Bin(x[i], s) : kSkipped;
+    for (size_t i = 0; i < n; ++i) bins[i] = uint8_t(IsFinite(x[i]) ? Bin(x[i], s) : kSkipped);
 }
 
 #if W5_X86
@@ -100,26 +106,36 @@ __attribute__((target("avx2"))) inline __m128i FourBins(__m128 v, __m256d lo, __
     return _mm256_cvttpd_epi32(_mm256_mul_pd(_mm256_sub_pd(_mm256_cvtps_pd(v), lo), perUnit));
 }
 
-// Eight bins a step, in the same double arithmetic as Bin.
-__attribute__((target("avx2"))) void BinsAvx2(const float* x, size_t n, const Scale& s, int32_t* bins)
+// Eight bins in the same double arithmetic as Bin, as 32-bit integers.
+__attribute__((target("avx2"))) inline __m256i EightBins(const float* x, __m256d lo, __m256d perUnit)
+{
+    const __m256i top = _mm256_set1_epi32(kBins - 1), skipped = _mm256_set1_epi32(kSkipped);
+    const __m256 v = _mm256_loadu_ps(x);
+    const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), _mm256_setzero_ps(), _CMP_EQ_OQ);
+    __m256i b = _mm256_set_m128i(FourBins(_mm256_extractf128_ps(v, 1), lo, perUnit),
+                                 FourBins(_mm256_castps256_ps128(v), lo, perUnit));
+    b = _mm256_max_epi32(_mm256_min_epi32(b, top), _mm256_setzero_si256());
+    return _mm256_blendv_epi8(skipped, b, _mm256_castps_si256(finite));
+}
+
+// Thirty-two bins a step, packed to bytes (packing works within 128-bit halves, hence
+// the final order of dwords).
+__attribute__((target("avx2"))) void BinsAvx2(const float* x, size_t n, const Scale& s, uint8_t* bins)
 {
     const __m256d lo = _mm256_set1_pd(s.Lo), perUnit = _mm256_set1_pd(s.PerUnit);
-    const __m256i top = _mm256_set1_epi32(kBins - 1), skipped = _mm256_set1_epi32(kSkipped);
+    const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
     size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256 v = _mm256_loadu_ps(x + i);
-        const __m256 finite = _mm256_cmp_ps(_mm256_sub_ps(v, v), _mm256_setzero_ps(), _CMP_EQ_OQ);
-        __m256i b = _mm256_set_m128i(FourBins(_mm256_extractf128_ps(v, 1), lo, perUnit),
-                                     FourBins(_mm256_castps256_ps128(v), lo, perUnit));
-        b = _mm256_max_epi32(_mm256_min_epi32(b, top), _mm256_setzero_si256());
-        b = _mm256_blendv_epi8(skipped, b, _mm256_castps_si256(finite));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bins + i), b);
+    for (; i + 32 <= n; i += 32) {
+        const __m256i a = _mm256_packs_epi32(EightBins(x + i, lo, perUnit), EightBins(x + i + 8, lo, perUnit));
+        const __m256i b = _mm256_packs_epi32(EightBins(x + i + 16, lo, perUnit), EightBins(x + i + 24, lo, perUnit));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packus_epi16(a, b), order);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(bins + i), bytes);
     }
     BinsScalar(x + i, n - i, s, bins + i);
 }
 #endif
 
-void Bins(TScanPath path, std::span<const float> x, const Scale& s, int32_t* bins)
+void Bins(TScanPath path, std::span<const float> x, const Scale& s, uint8_t* bins)
 {
 #if W5_X86
     if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinsAvx2(x.data(), x.size(), s, bins);
@@ -130,63 +146,70 @@ void Bins(TScanPath path, std::span<const float> x, const Scale& s, int32_t* bin
 
 // Eight interleaved histograms: an increment never waits for the one just before it,
 // however long a run of samples stays in one bin.
-std::array<int64_t, kBins> Counts(const int32_t* bins, size_t n)
+std::array<int64_t, kBins> Counts(const uint8_t* bins, size_t n)
 {
     constexpr size_t kWays = 8;
     std::array<std::array<int32_t, kBins + 1>, kWays> ways{};
     size_t i = 0;
     for (; i + kWays <= n; i += kWays)
-        for (size_t w = 0; w < kWays; ++w) ++ways[w][size_t(bins[i + w])];
-    for (; i < n; ++i) ++ways[0][size_t(bins[i])];
+        for (size_t w = 0; w < kWays; ++w) ++ways[w][bins[i + w]];
+    for (; i < n; ++i) ++ways[0][bins[i]];
     std::array<int64_t, kBins> count{};
     for (const auto& way : ways)
         for (size_t k = 0; k < size_t(kBins); ++k) count[k] += way[k];
     return count;
 }
 
-// The sum of the samples in `bin`, in sample order as the plain form adds them.
-double BinSumScalar(std::span<const float> x, const int32_t* bins, size_t from, int bin, double sum)
+// The sums of the samples in bins `low` and `high`, each in sample order as the plain
+// form adds them.
+std::pair<double, double> BinSumsScalar(std::span<const float> x, const uint8_t* bins, size_t from, int low, int high,
+                                        std::pair<double, double> sums)
 {
-    for (size_t i = from; i < x.size(); ++i)
-        if (bins[i] == bin) sum += x[i];
-    return sum;
+    for (size_t i = from; i < x.size(); ++i) {
+        if (bins[i] == low) sums.first += x[i];
+        if (bins[i] == high) sums.second += x[i];
+    }
+    return sums;
 }
 
 #if W5_X86
-// Runs of eight bins without `bin` are passed over with one comparison.
-__attribute__((target("avx2"))) double BinSumAvx2(std::span<const float> x, const int32_t* bins, int bin)
+// Runs of 32 bins with neither are passed over with two comparisons.
+__attribute__((target("avx2"))) std::pair<double, double> BinSumsAvx2(std::span<const float> x, const uint8_t* bins,
+                                                                     int low, int high)
 {
-    const __m256i wanted = _mm256_set1_epi32(bin);
-    double sum = 0;
+    const __m256i wantLow = _mm256_set1_epi8(char(low)), wantHigh = _mm256_set1_epi8(char(high));
+    double sumLow = 0, sumHigh = 0;
     size_t i = 0;
-    for (; i + 8 <= x.size(); i += 8) {
+    for (; i + 32 <= x.size(); i += 32) {
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bins + i));
-        for (unsigned m = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(b, wanted)))); m != 0;
-             m &= m - 1)
-            sum += x[i + size_t(__builtin_ctz(m))];
+        for (unsigned m = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, wantLow))); m != 0; m &= m - 1)
+            sumLow += x[i + size_t(__builtin_ctz(m))];
+        for (unsigned m = unsigned(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b, wantHigh))); m != 0; m &= m - 1)
+            sumHigh += x[i + size_t(__builtin_ctz(m))];
     }
-    return BinSumScalar(x, bins, i, bin, sum);
+    return BinSumsScalar(x, bins, i, low, high, {sumLow, sumHigh});
 }
 #endif
 
-double BinSum(TScanPath path, std::span<const float> x, const int32_t* bins, int bin)
+std::pair<double, double> BinSums(TScanPath path, std::span<const float> x, const uint8_t* bins, int low, int high)
 {
 #if W5_X86
-    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinSumAvx2(x, bins, bin);
+    if (path == TScanPath::Avx2 && ScanPathAvailable(TScanPath::Avx2)) return BinSumsAvx2(x, bins, low, high);
 #endif
     (void)path;
-    return BinSumScalar(x, bins, 0, bin, 0);
+    return BinSumsScalar(x, bins, 0, low, high, {0, 0});
 }
 
 // The same levels: the bins first (vectorised where the processor allows), their counts,
-// then the sums of only the two modal bins.
+// then the sums of only the two modal bins. The bins' buffer is kept from call to call
+// on each thread.
 TLevels FastLevels(TScanPath path, std::span<const float> x, const Scale& s, double lo, double hi)
 {
-    const std::unique_ptr<int32_t[]> bins(new int32_t[x.size()]);
-    Bins(path, x, s, bins.get());
-    const std::array<int64_t, kBins> count = Counts(bins.get(), x.size());
-    return FromModes(count, lo, hi,
-                     [&](int bin) { return BinSum(path, x, bins.get(), bin) / double(count[size_t(bin)]); });
+    thread_local std::vector<uint8_t> buffer;
+    buffer.resize(x.size());
+    const uint8_t* bins = buffer.data();
+    Bins(path, x, s, buffer.data());
+    return FromModes(Counts(bins, x.size()), lo, hi, [&](int low, int high) { return BinSums(path, x, bins, low, high); });
 }
 
 } // namespace

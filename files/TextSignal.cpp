@@ -2,14 +2,12 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
-#include <deque>
-#include <future>
-#include <memory>
-#include <thread>
-#include <vector>
+#include <cstring>
 
+#include "files/OrderedRuns.h"
 #include "platform/Formats.h"
 #include "platform/IniFile.h"
 #include "platform/SafeWrite.h"
@@ -73,10 +71,16 @@ void WriteThroughIni(TIniFile& ini, const QString& section, const TSignal& sig,
     });
 }
 
-// The line ending that the INI writer gave the line it wrote last.
-QByteArray LastLineEnding(const QByteArray& bytes)
+// The line ending that the INI writer gave the line it wrote last, as two bytes of which
+// `size` count: one store per entry.
+struct TLineEnd {
+    char bytes[2];
+    int size;
+};
+
+TLineEnd LastLineEnd(const QByteArray& bytes)
 {
-    return bytes.endsWith("\r\n") || bytes.size() < 2 ? QByteArray("\r\n") : QByteArray("\n");
+    return bytes.endsWith("\r\n") || bytes.size() < 2 ? TLineEnd{{'\r', '\n'}, 2} : TLineEnd{{'\n', 0}, 1};
 }
 
 // As the INI reader: a larger file is no INI file and is never replaced.
@@ -90,58 +94,48 @@ QByteArray Existing(const QString& fileName)
 
 constexpr int kEntryMax = 2 * kGeneralTextMax + 3;
 
-char* PutEntry(char* p, const TSignal& sig, int32_t k, const QByteArray& eol, char sep)
+char* PutEntry(char* p, const TSignal& sig, int32_t k, TLineEnd eol, char sep)
 {
     p = PutGeneralText(p, KeyOf(sig, k), sep);
     *p++ = '=';
     p = PutGeneralText(p, sig.Data[k], sep);
-    return std::copy(eol.begin(), eol.end(), p);
+    std::memcpy(p, eol.bytes, 2);
+    return p + eol.size;
 }
 
-// The entries of a run of samples as text: two numbers a sample cost several times what
-// writing their bytes costs, so runs are made on several cores and written in order.
-struct TEntryRun {
-    int32_t begin = 0, end = 0;
-    std::unique_ptr<char[]> text;
-    size_t size = 0;
-};
-
-constexpr int32_t kRunSamples = 16384;
-
-TEntryRun MakeRun(const TSignal& sig, int32_t begin, int32_t end, const QByteArray& eol, char sep)
+// Progress for samples begin .. end - 1, all of them written.
+void ReportWritten(const std::function<void(int)>& progress, int32_t begin, int32_t end)
 {
-    TEntryRun run{begin, end, std::make_unique_for_overwrite<char[]>(size_t(end - begin) * kEntryMax)};
-    char* p = run.text.get();
-    for (int32_t k = begin; k < end; ++k) p = PutEntry(p, sig, k, eol, sep);
-    run.size = size_t(p - run.text.get());
-    return run;
+    if (!progress) return;
+    for (int32_t j = begin / kSamplesPerStep + 1; j <= end / kSamplesPerStep; ++j) progress(j);
 }
 
-// Samples 1 .. Count - 1 appended to the open file, the runs made ahead on up to a few
-// cores while the oldest is written; false when a write fails.
-bool AppendEntries(QIODevice& file, const TSignal& sig, const QByteArray& eol, char sep,
+// Samples 1 .. Count - 1 appended to the open file: two numbers a sample cost several
+// times what writing their bytes costs, so runs of entries are made on several cores
+// while the calling thread writes the oldest. False when a write fails.
+constexpr int32_t kRunSamples = 16384;
+constexpr int kThreadsMax = 8;
+
+bool AppendEntries(QIODevice& file, const TSignal& sig, TLineEnd eol, char sep,
                    const std::function<void(int)>& progress)
 {
-    const int ahead = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-    std::deque<std::future<TEntryRun>> made;
-    int32_t next = 1;
-    const auto makeNext = [&] {
-        const int32_t end = int32_t(std::min<int64_t>(int64_t(next) + kRunSamples, sig.Count));
-        made.push_back(std::async(std::launch::async, MakeRun, std::cref(sig), next, end,
-                                  std::cref(eol), sep));
-        next = end;
-    };
-    while (next < sig.Count && int(made.size()) < ahead) makeNext();
-    bool ok = true;
-    while (!made.empty()) {
-        TEntryRun run = made.front().get();
-        made.pop_front();
-        if (ok && next < sig.Count) makeNext();
-        if (!ok) continue;  // the runs under way finish before the file is left
-        ok = file.write(run.text.get(), qint64(run.size)) == qint64(run.size);
-        for (int32_t k = run.begin; k < run.end; ++k) Report(progress, k);
-    }
-    return ok;
+    const auto begin = [](int r) { return int32_t(1 + int64_t(r) * kRunSamples); };
+    const auto end = [&](int r) { return int32_t(std::min<int64_t>(begin(r) + int64_t(kRunSamples), sig.Count)); };
+    const int runs = int((int64_t(sig.Count) - 1 + kRunSamples - 1) / kRunSamples);
+    if (runs == 0) return true;
+    const int threads = int(std::clamp(QThread::idealThreadCount(), 1, kThreadsMax));
+    return MakeInOrder(
+        runs, size_t(end(0) - begin(0)) * kEntryMax, threads,
+        [&](int r, char* out) {
+            char* p = out;
+            for (int32_t k = begin(r); k < end(r); ++k) p = PutEntry(p, sig, k, eol, sep);
+            return size_t(p - out);
+        },
+        [&](int r, const char* text, size_t size) {
+            if (file.write(text, qint64(size)) != qint64(size)) return false;
+            ReportWritten(progress, begin(r), end(r));
+            return true;
+        });
 }
 
 } // namespace
@@ -183,7 +177,6 @@ bool WriteTextSignal(const QString& fileName, const QString& section, const TSig
     if (!file.Open() || file.write(head) != head.size()) return false;
     if (throughIni) return file.Commit();
     Report(progress, 0);
-    const QByteArray eol = LastLineEnding(head);
-    if (!AppendEntries(file, sig, eol, char(separator.unicode()), progress)) return false;
+    if (!AppendEntries(file, sig, LastLineEnd(head), char(separator.unicode()), progress)) return false;
     return file.Commit();
 }

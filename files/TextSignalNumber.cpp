@@ -13,6 +13,10 @@
 
 #include "platform/Formats.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 using u128 = unsigned __int128;
@@ -59,10 +63,10 @@ bool ExactFifteen(double a, uint64_t& digits, int& exp10)
             return true;
         }
         if (shift >= kTieBits) return false;
-        uint64_t whole = uint64_t(p >> shift);
-        if (whole >= kTen15) continue;
-        const u128 rest = p & ((u128(1) << shift) - 1), half = u128(1) << (shift - 1);
-        if (rest >= half) ++whole;
+        // the 15 digits and the first bit below them, which rounds halves away from zero
+        const uint64_t twice = uint64_t(p >> (shift - 1));
+        if (twice >= 2 * kTen15) continue;
+        uint64_t whole = (twice >> 1) + (twice & 1);
         exp10 = e10;
         if (whole == kTen15) whole = kTen14, ++exp10;
         digits = whole;
@@ -75,7 +79,9 @@ bool ExactFifteen(double a, uint64_t& digits, int& exp10)
 // the digits after the 15th tell the rounding unless they read "50", which may be an
 // exact tie or may stand for a value just above or below it. Not for the largest
 // magnitudes, which the general text cuts off rather than rounds past every double.
-bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
+// Out of line, as PutSlowly: the rare ways, made part of every call, cost every call the
+// frame they need.
+[[gnu::noinline]] bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
 {
     if (a >= 1e308) return false;
     char buf[40];
@@ -92,6 +98,43 @@ bool SeventeenToFifteen(double a, uint64_t& digits, int& exp10)
 
 static_assert(std::endian::native == std::endian::little, "digits are laid out byte by byte");
 
+// The 15 digits of a number from 10^14 to 10^15 - 1 as the text in bytes 0..14, and how
+// many of them are left without the trailing zeros.
+struct Digits {
+    u128 text;
+    int count;
+};
+
+#if defined(__SSE2__)
+
+// The number as two halves of 8 digits (the first with a leading zero), each split into
+// two groups of four in 16-bit lanes, four lanes a group, which divide by 1000, 100, 10
+// and 1 at once (by a reciprocal, then by a power of two for the shift); a lane less ten
+// times its left neighbour is one digit.
+Digits DigitsOf(uint64_t whole)
+{
+    const __m128i halves = _mm_set_epi64x(int64_t(whole % 100000000), int64_t(whole / 100000000));
+    const __m128i high4 = _mm_srli_epi64(_mm_mul_epu32(halves, _mm_set1_epi32(int(0xD1B71759))), 45);
+    const __m128i low4 = _mm_sub_epi32(halves, _mm_mul_epu32(high4, _mm_set1_epi32(10000)));
+    // four times each group of four: the reciprocals below then all end in a shift of 16 or more
+    const __m128i fours = _mm_slli_epi16(_mm_or_si128(high4, _mm_slli_epi64(low4, 16)), 2);
+    const __m128i pairs = _mm_unpacklo_epi16(fours, fours), pairs2 = _mm_unpackhi_epi16(fours, fours);
+    const __m128i reciprocals = _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768);
+    const __m128i shifts = _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -32768, 1 << 7, 1 << 11, 1 << 13, -32768);
+    const auto digits = [&](__m128i lanes) {
+        const __m128i q = _mm_mulhi_epu16(_mm_mulhi_epu16(lanes, reciprocals), shifts);  // a, ab, abc, abcd
+        return _mm_sub_epi16(q, _mm_slli_epi64(_mm_mullo_epi16(q, _mm_set1_epi16(10)), 16));
+    };
+    const __m128i high = digits(_mm_unpacklo_epi32(pairs, pairs)), low = digits(_mm_unpacklo_epi32(pairs2, pairs2));
+    const __m128i values = _mm_srli_si128(_mm_packus_epi16(high, low), 1);  // without the leading zero
+    const int zeros = _mm_movemask_epi8(_mm_cmpeq_epi8(values, _mm_setzero_si128()));
+    const __m128i text = _mm_add_epi8(values, _mm_set1_epi8('0'));
+    const uint64_t first = uint64_t(_mm_cvtsi128_si64(text)), last = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(text, text)));
+    return {u128(last) << 64 | first, int(std::bit_width(unsigned(~zeros & 0x7FFF)))};
+}
+
+#else
+
 // The 8 decimal digits of v < 10^8 as the 8 bytes of a word, each from 0 to 9, the first
 // in the lowest: the halves, quarters and eighths of the number split in parallel lanes.
 uint64_t DigitBytes(uint32_t v)
@@ -103,13 +146,6 @@ uint64_t DigitBytes(uint32_t v)
     return tens | (twos - tens * 10) << 8;
 }
 
-// The 15 digits of a number from 10^14 to 10^15 - 1 as the text in bytes 0..14, and how
-// many of them are left without the trailing zeros.
-struct Digits {
-    u128 text;
-    int count;
-};
-
 Digits DigitsOf(uint64_t whole)
 {
     const uint64_t high = DigitBytes(uint32_t(whole / 100000000)) >> 8;  // 7 digits
@@ -118,6 +154,8 @@ Digits DigitsOf(uint64_t whole)
     constexpr u128 kAscii = u128(0x0030303030303030ull) << 64 | 0x3030303030303030ull;
     return {(high | u128(low) << 56) + kAscii, count};
 }
+
+#endif
 
 // The first n <= 16 bytes of `text` at p; the bytes up to p + 16 are overwritten.
 char* PutBytes(char* p, u128 text, int n)
@@ -153,7 +191,7 @@ char* PutFixedForm(char* p, Digits d, int exp10, char sep)
     return PutBytes(p, d.text >> (8 * whole), d.count - whole);
 }
 
-char* PutSlowly(char* p, double x)
+[[gnu::noinline]] char* PutSlowly(char* p, double x)
 {
     const QByteArray text = FloatToStr(x).toLatin1();
     return std::copy(text.begin(), text.end(), p);

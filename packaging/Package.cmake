@@ -46,13 +46,21 @@ file(WRITE ${CMAKE_BINARY_DIR}/packaging/changelog
 add_custom_command(OUTPUT ${W5_CHANGELOG}
   COMMAND gzip -9nc ${CMAKE_BINARY_DIR}/packaging/changelog > ${W5_CHANGELOG}
   DEPENDS ${CMAKE_BINARY_DIR}/packaging/changelog VERBATIM)
-# The manual page, compressed as Debian keeps them.
-set(W5_MANPAGE ${CMAKE_BINARY_DIR}/packaging/w5.1.gz)
-add_custom_command(OUTPUT ${W5_MANPAGE}
-  COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/w5.1 > ${W5_MANPAGE}
-  DEPENDS ${CMAKE_SOURCE_DIR}/packaging/w5.1 VERBATIM)
-add_custom_target(debian-docs ALL DEPENDS ${W5_CHANGELOG} ${W5_MANPAGE})
+# The manual pages, compressed as Debian keeps them: one per program the package links
+# into /usr/bin.
+set(W5_MANPAGES)
+foreach(program w5 w5-cli w5-instrument)
+  if(NOT program STREQUAL w5 AND NOT TARGET ${program})
+    continue()
+  endif()
+  set(page ${CMAKE_BINARY_DIR}/packaging/${program}.1.gz)
+  add_custom_command(OUTPUT ${page}
+    COMMAND gzip -9nc ${CMAKE_SOURCE_DIR}/packaging/${program}.1 > ${page}
+    DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${program}.1 VERBATIM)
+  list(APPEND W5_MANPAGES ${page})
+endforeach()
+add_custom_target(debian-docs ALL DEPENDS ${W5_CHANGELOG} ${W5_MANPAGES})
 install(FILES ${W5_CHANGELOG} DESTINATION ${W5_DOC_DIR})
-install(FILES ${W5_MANPAGE} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${W5_MANPAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 include(CPack)

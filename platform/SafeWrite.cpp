@@ -7,7 +7,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/SafeWriteBack.h"
+
 namespace {
+
+// A file this long starts on its way to the disk while it is written.
+constexpr qint64 kWriteBackFrom = qint64(1) << 20;
 
 std::atomic<int> operations{0};
 std::atomic<int> failAt{0};
@@ -40,6 +45,7 @@ TSafeFile::~TSafeFile() { Cancel(); }
 
 bool TSafeFile::Open()
 {
+    Cancel();
     failed_ = false;
     file_ = std::make_unique<QSaveFile>(fileName_);
     // Never in place: a write that fails half-way would leave a broken file.
@@ -61,12 +67,18 @@ qint64 TSafeFile::writeData(const char* data, qint64 size)
         failed_ = true;
         return -1;
     }
+    const qint64 written = file_->pos();
+    if (written >= kWriteBackFrom) {
+        if (!writeBack_) writeBack_ = std::make_unique<TWriteBack>(file_->handle());
+        writeBack_->Written(written);
+    }
     return size;
 }
 
 bool TSafeFile::Commit()
 {
     if (!file_) return false;
+    writeBack_.reset();
     bool ok = !failed_ && Operation() && file_->flush() && ::fsync(file_->handle()) == 0;
     if (!ok) {
         Cancel();
@@ -83,6 +95,7 @@ bool TSafeFile::Commit()
 
 void TSafeFile::Cancel()
 {
+    writeBack_.reset();
     if (file_) file_->cancelWriting();
     file_.reset();  // the temporary file goes with it
     if (isOpen()) QIODevice::close();

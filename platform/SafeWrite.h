@@ -2,9 +2,11 @@
 //
 // A TSafeFile collects its bytes in a temporary file in the target's folder; every write
 // is checked, and Commit flushes the file to disk and renames it over the old one only
-// when everything was written. A failure anywhere leaves the old file byte for byte as it
-// was and removes the temporary file. Writers that take a device (the picture encoder,
-// the signal-file writer) write into a TSafeFile like into any other QIODevice.
+// when everything was written (a long file is started on its way to the disk as it is
+// written, so that the sync waits only for its last bytes). A failure anywhere leaves
+// the old file byte for byte as it was and removes the temporary file. Writers that take
+// a device (the picture encoder, the signal-file writer) write into a TSafeFile like into
+// any other QIODevice.
 //
 // Every open, write, commit and rename of this layer is one counted operation, so that
 // tests can make the k-th one fail, or end the process there, as a full disk, a pulled
@@ -18,6 +20,7 @@
 #include <memory>
 
 class QSaveFile;
+class TWriteBack;
 
 class TSafeFile : public QIODevice {
 public:
@@ -37,6 +40,7 @@ protected:
 private:
     QString fileName_;
     std::unique_ptr<QSaveFile> file_;
+    std::unique_ptr<TWriteBack> writeBack_;
     bool failed_ = false;
 };
 

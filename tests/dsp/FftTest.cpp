@@ -10,6 +10,7 @@
 
 #include "dsp/Fft.h"
 #include "dsp/FftPlan.h"
+#include "dsp/Window.h"
 
 namespace {
 
@@ -162,6 +163,33 @@ TEST(Fft, SplitRealMagnitudesOfEveryBuildMatchTheReference)
             }
             EXPECT_LT(err / peak, 2e-6);
         }
+    }
+}
+
+// A strong windowed tone over weak noise, as a long record's spectrum often is: in
+// float, the last additions of the two-pass form and its unpack err by a float step of
+// the tone's size, also in the weak bins mirrored from it (7e-10 of the peak in rms
+// here); the form keeps those steps in double and stays well below that.
+TEST(Fft, SplitFormStaysAccurateBesideAStrongToneInEveryBuild)
+{
+    const int m = 17;
+    const size_t n = size_t{1} << m;
+    std::vector<float> x = Random(n, 5);
+    for (size_t i = 0; i < n; ++i)
+        x[i] = float(std::sin(2 * std::numbers::pi * 100.3 * double(i) / double(n))) + 1e-3f * x[i];
+    ApplyHann(x.data(), int(n));
+    std::vector<Cd> ref(x.begin(), x.end());
+    Recursive(ref);
+    double peak = 0;
+    for (const Cd& v : ref) peak = std::max(peak, std::abs(v));
+    const TFftPlan& plan = SplitFftPlanFor(m - 1);
+    for (const TFftKernels* build : Builds()) {
+        SCOPED_TRACE(build->Name);
+        std::vector<float> got(n), scratch(size_t(plan.Scratch));
+        build->RealMagnitudes(plan, x.data(), got.data(), scratch.data());
+        double sum = 0;
+        for (size_t k = 0; k < n; ++k) sum += std::pow(got[k] - std::abs(ref[k]), 2);
+        EXPECT_LT(std::sqrt(sum / double(n)) / peak, 5.5e-10);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -41,6 +42,27 @@ std::vector<float> Staircase(size_t n)
         const size_t t = i % 100;
         v[i] = t < 20 ? float(t) / 20 : t < 50 ? 1.0f : t < 70 ? float(70 - t) / 20 : 0.0f;
     }
+    return v;
+}
+
+// A square wave between 0 and 1 with a little noise that switches on samples shift,
+// shift + run, shift + 2 run, ...: with run a whole number of blocks, on a block's first
+// sample (shift 0) or on its last (shift 63).
+std::vector<float> SwitchingAtBlockEdges(size_t n, size_t run, size_t shift)
+{
+    std::vector<float> v = NoisySine(n, 1, 0.01, 0.01);
+    for (size_t i = 0; i < n; ++i) v[i] += float((i + run - shift) / run % 2);
+    return v;
+}
+
+// Plateaus a block long on the reference levels themselves (0, 10, 40, 50, 60, 90, 100 %
+// of 0 .. 1), up and down: every block lies in one band, and the band of each differs
+// from that of the sample before it.
+std::vector<float> LevelsABlockEach(size_t n)
+{
+    const float steps[] = {0, 0.1f, 0.4f, 0.5f, 0.6f, 0.9f, 1, 0.9f, 0.6f, 0.5f, 0.4f, 0.1f};
+    std::vector<float> v(n);
+    for (size_t i = 0; i < n; ++i) v[i] = steps[i / 64 % std::size(steps)];
     return v;
 }
 
@@ -88,6 +110,15 @@ std::vector<Record> Records()
              for (size_t i = 0; i < v.size(); ++i) v[i] = (i / 50) % 2 ? 1.0f : (i % 2 ? -0.0f : 0.0f);
          })},
         {"flat", std::vector<float>(777, 2.5f)},
+        {"switching on blocks' first samples", SwitchingAtBlockEdges(20000, 5 * 64, 0)},
+        {"switching on blocks' last samples", SwitchingAtBlockEdges(20011, 7 * 64, 63)},
+        {"switching after a block that ends in NaN", With(SwitchingAtBlockEdges(20000, 5 * 64, 0), [](auto& v) {
+             for (size_t i = 5 * 64 - 1; i < v.size(); i += 5 * 64) v[i] = kNaN;  // just before each switch
+         })},
+        {"plateaus on the levels, a block each", LevelsABlockEach(12345)},
+        {"long, NaN and inf in many groups", With(NoisySine(140001, 40, 0.02), [](auto& v) {
+             for (size_t i = 700; i < v.size(); i += 1001) v[i] = i % 2 ? kNaN : kInf;
+         })},
     };
 }
 

@@ -1,23 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
-#include <QSemaphore>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QThread>
-#include <atomic>
-#include <functional>
 
 #include "instrument/Connect.h"
 #include "instrument/Driver.h"
 #include "instrument/FrameProtocol.h"
 #include "platform/Cp1251.h"
 #include "tests/instrument/FakeVisa.h"
+#include "tests/instrument/LinePeer.h"
 
 namespace {
 
-// A peer on 127.0.0.1 that answers *IDN? and *OPT? as an instrument does and "BAD?" as
-// the case says: bytes, optionally after a delay, optionally closing after them.
+// A peer that answers *IDN? and *OPT? as an instrument does and "BAD?" as the case says:
+// bytes, optionally after a delay, optionally closing after them.
 struct Misbehaviour {
     const char* name;
     int delayMs;           // before the reply
@@ -28,56 +23,25 @@ struct Misbehaviour {
     bool recovers;         // the next *IDN? is answered (the peer stays)
 };
 
-class Peer : public QThread {
+class Peer : public TLinePeer {
 public:
-    explicit Peer(const Misbehaviour& m) : m_(m)
+    explicit Peer(const Misbehaviour& m)
+        : TLinePeer([m](QTcpSocket& peer, const QByteArray& line) { Answer(m, peer, line); })
     {
-        start();
-        ready_.acquire();
-    }
-    ~Peer() override
-    {
-        stop_ = true;
-        wait(5000);
-    }
-    quint16 Port() const { return port_; }
-
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        port_ = server.serverPort();
-        ready_.release();
-        QElapsedTimer life;
-        life.start();
-        while (!stop_ && life.elapsed() < 20000) {
-            if (!server.waitForNewConnection(50)) continue;
-            QTcpSocket* peer = server.nextPendingConnection();
-            while (!stop_ && peer->state() == QAbstractSocket::ConnectedState) {
-                if (!peer->canReadLine() && !peer->waitForReadyRead(50)) continue;
-                while (peer->canReadLine()) {
-                    const QByteArray line = peer->readLine().trimmed();
-                    if (line == "*IDN?") peer->write("W5 PEER\n");
-                    else if (line == "*OPT?") peer->write("0\n");
-                    else if (line == "BAD?") {
-                        QThread::msleep(static_cast<unsigned long>(m_.delayMs));
-                        peer->write(m_.reply);
-                        peer->waitForBytesWritten(1000);
-                        if (m_.close) peer->disconnectFromHost();
-                    }
-                }
-                peer->waitForBytesWritten(1000);
-            }
-            delete peer;
-        }
     }
 
 private:
-    Misbehaviour m_;
-    QSemaphore ready_;
-    std::atomic<bool> stop_{false};
-    std::atomic<quint16> port_{0};
+    static void Answer(const Misbehaviour& m, QTcpSocket& peer, const QByteArray& line)
+    {
+        if (line == "*IDN?") peer.write("W5 PEER\n");
+        else if (line == "*OPT?") peer.write("0\n");
+        else if (line == "BAD?") {
+            QThread::msleep(static_cast<unsigned long>(m.delayMs));
+            peer.write(m.reply);
+            peer.waitForBytesWritten(1000);
+            if (m.close) peer.disconnectFromHost();
+        }
+    }
 };
 
 QByteArray Block(int samples) { const std::vector<float> x(samples, 0.5f); return EncodeBlock(x.data(), samples); }

@@ -2,12 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QMutex>
-#include <QSemaphore>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QThread>
-#include <atomic>
 
 #include "instrument/Connect.h"
 #include "instrument/Driver.h"
@@ -15,82 +12,52 @@
 #include "platform/Cp1251.h"
 #include "platform/Formats.h"
 #include "tests/instrument/FakeVisa.h"
+#include "tests/instrument/LinePeer.h"
 
 namespace {
 
-// A small SCPI responder on 127.0.0.1, in a thread of its own since the client waits
-// blocking. Every wait is bounded; it serves one connection after another.
+// A small SCPI responder; it keeps every line it received.
 //   *IDN?, :TIM:RANG x, :TIM:RANG?   as an instrument does; *OPT? "0", no options
 //   LONG?   a 300-byte line          CUT?   two bytes, then the peer closes
 //   MUTE?   no answer at all
-class Responder : public QThread {
+class Responder {
 public:
-    explicit Responder(QByteArray identity = "W5 SOCKET,SIM-2\n") : identity_(std::move(identity))
+    explicit Responder(QByteArray identity = "W5 SOCKET,SIM-2\n")
+        : identity_(std::move(identity)),
+          peer_([this](QTcpSocket& peer, const QByteArray& line) { Answer(peer, line); })
     {
-        start();
-        ready_.acquire();
     }
-    ~Responder() override
-    {
-        stop_ = true;
-        wait(5000);
-    }
-    quint16 Port() const { return port_; }
+    quint16 Port() const { return peer_.Port(); }
     QStringList Received()
     {
         QMutexLocker lock(&mutex_);
         return received_;
     }
 
-protected:
-    void run() override
-    {
-        QTcpServer server;
-        server.listen(QHostAddress::LocalHost, 0);
-        port_ = server.serverPort();
-        ready_.release();
-        QElapsedTimer life;
-        life.start();
-        QByteArray range = "0.02";
-        while (!stop_ && life.elapsed() < 20000) {
-            if (!server.waitForNewConnection(50)) continue;
-            Serve(server.nextPendingConnection(), range, life);
-        }
-    }
-
-    void Serve(QTcpSocket* peer, QByteArray& range, const QElapsedTimer& life)
-    {
-        while (!stop_ && life.elapsed() < 20000 && peer->state() == QAbstractSocket::ConnectedState) {
-            if (!peer->canReadLine() && !peer->waitForReadyRead(50)) continue;
-            while (peer->canReadLine()) {
-                const QByteArray line = peer->readLine().chopped(1);
-                {
-                    QMutexLocker lock(&mutex_);
-                    received_ << QString::fromLatin1(line);
-                }
-                if (line == "*IDN?") peer->write(identity_);
-                else if (line == "*OPT?") peer->write("0\n");
-                else if (line.startsWith(":TIM:RANG ")) range = line.mid(10);
-                else if (line == ":TIM:RANG?") peer->write(range + "\n");
-                else if (line == "LONG?") peer->write(QByteArray(300, 'x') + "\n");
-                else if (line == "CUT?") {
-                    peer->write("12");
-                    peer->waitForBytesWritten(1000);
-                    peer->disconnectFromHost();
-                }
-            }
-            peer->waitForBytesWritten(1000);
-        }
-        delete peer;
-    }
-
 private:
+    void Answer(QTcpSocket& peer, const QByteArray& line)
+    {
+        {
+            QMutexLocker lock(&mutex_);
+            received_ << QString::fromLatin1(line);
+        }
+        if (line == "*IDN?") peer.write(identity_);
+        else if (line == "*OPT?") peer.write("0\n");
+        else if (line.startsWith(":TIM:RANG ")) range_ = line.mid(10);
+        else if (line == ":TIM:RANG?") peer.write(range_ + "\n");
+        else if (line == "LONG?") peer.write(QByteArray(300, 'x') + "\n");
+        else if (line == "CUT?") {
+            peer.write("12");
+            peer.waitForBytesWritten(1000);
+            peer.disconnectFromHost();
+        }
+    }
+
     const QByteArray identity_;
-    QSemaphore ready_;
-    std::atomic<bool> stop_{false};
-    std::atomic<quint16> port_{0};
+    QByteArray range_ = "0.02";  // touched by the peer's thread alone
     QMutex mutex_;
     QStringList received_;
+    TLinePeer peer_;  // last: its thread has stopped before the state it answers from goes
 };
 
 QString SocketResource(quint16 port) { return QString("TCPIP::127.0.0.1::%1::SOCKET").arg(port); }

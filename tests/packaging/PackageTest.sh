@@ -33,7 +33,7 @@ dpkg-deb -x "$deb" "$root"
 for f in usr/bin/w5 usr/lib/w5/w5 usr/bin/w5-cli usr/bin/w5-instrument usr/lib/w5/libw5rt.so.1 usr/lib/w5/DEMO.w5.dll usr/lib/w5/AFC.ini \
          usr/share/applications/ru.spow5.w5.desktop usr/share/icons/hicolor/scalable/apps/w5.svg \
          usr/share/metainfo/ru.spow5.w5.metainfo.xml usr/share/doc/w5/copyright \
-         usr/share/man/man1/w5.1.gz; do
+         usr/share/man/man1/w5.1.gz usr/share/man/man1/w5-cli.1.gz usr/share/man/man1/w5-instrument.1.gz; do
   [ -e "$root/$f" ] || fail "missing in the package: $f"
 done
 [ "$(readlink "$root/usr/bin/w5")" = ../lib/w5/w5 ] || fail "usr/bin/w5 leads elsewhere"
