@@ -24,23 +24,30 @@ QString Num(double x, int digits = 3)
 void AppendStatistics(TfrmOsc& f, TSignal* R, int n, bool visibleOnly, const QString& unit,
                       QString& sig)
 {
-    QString text = QStringLiteral("Umin/ovr/max%1=\n").arg(n);
+    sig += QStringLiteral("Umin/ovr/max") + QString::number(n) + QStringLiteral("=\n");
     if (R->Count == 0) {
-        sig += text + QStringLiteral("нет отсчётов\n");
+        sig += QStringLiteral("нет отсчётов\n");
         return;
     }
     const int32_t last = R->Count - 1;
     f.WaveData->CalcMinMax(R, 0, visibleOnly ? 0 : last);  // equal ends: the visible part
     const float mean = f.WaveData->CalcMean(R, 0, last);
-    text += Num(R->MinValue) + unit + QStringLiteral(" ") + Num(mean) + unit + QStringLiteral(" ") +
-            Num(R->MaxValue) + unit + QStringLiteral("\n");
-    sig += text;
+    // Appended piece by piece: each sum of texts would be a text of its own.
+    sig += Num(R->MinValue);
+    sig += unit;
+    sig += QLatin1Char(' ');
+    sig += Num(mean);
+    sig += unit;
+    sig += QLatin1Char(' ');
+    sig += Num(R->MaxValue);
+    sig += unit;
+    sig += QLatin1Char('\n');
 }
 
 QString PointsLine(const TfrmOsc& f, int n)
 {
-    return QStringLiteral("Points%1=").arg(n) + QString::number(f.nPoints) +
-           QStringLiteral("Samp\n");
+    return QStringLiteral("Points") + QString::number(n) + QLatin1Char('=') +
+           QString::number(f.nPoints) + QStringLiteral("Samp\n");
 }
 
 QString SpectrumParameters(const TfrmOsc& f, const TSignal& R, int n, double span)
@@ -94,8 +101,8 @@ void TfrmOsc::ChannelReadouts(int i, QString& stat, QString& sig)
     if (SpecMode == 0) {
         TSignal* R = SigT[i];
         AppendStatistics(*this, R, n, false, QStringLiteral("В"), sig);
-        stat += QStringLiteral("Freq%1=").arg(n) + Num(R->SampleRate) + QStringLiteral("Гц\n") +
-                PointsLine(*this, n);
+        stat += QStringLiteral("Freq") + QString::number(n) + QLatin1Char('=') + Num(R->SampleRate) +
+                QStringLiteral("Гц\n") + PointsLine(*this, n);
     } else if (SpecMode == 1) {
         TSignal* R = SigT[i];
         AppendStatistics(*this, R, n, false, QStringLiteral("дБм"), sig);

@@ -12,6 +12,7 @@
 #include "acquisition/SpectrumDbm.h"
 #include "instrument/Demo.h"
 #include "instrument/DemoFrameCache.h"
+#include "instrument/DemoFramePaths.h"
 #include "instrument/Driver.h"
 #include "wavelib/Engine.h"
 
@@ -53,6 +54,7 @@ struct TOscState {
     int32_t DemoFrame = -1;
     std::array<std::unique_ptr<TDemoBuf>, 2> DemoBuf;
     TDemoFrameCache DemoCache;             // the frames played back, as last read
+    TDemoFramePaths DemoPaths;             // their file names
 
     std::array<uint32_t, kMaxKan> KanColor{0xFFFFD700, 0xFF7CFC00, 0xFFFF7F50, 0xFF87CEFA};
     std::array<float, kMaxKan> RangeF{100.0f, 100.0f, 100.0f, 100.0f};

@@ -15,6 +15,21 @@
 // Smallest and largest of data[0..n-1], NaN ignored; +inf / -inf for an empty or all-NaN run.
 void ColumnMinMax(const float* data, int64_t n, float& lo, float& hi);
 
+// Runs shorter than this are scanned by every path with the plain loop below; a trace
+// zoomed in asks for one per column, where a call costs more than the samples.
+inline constexpr int64_t kShortRun = 16;
+inline void ShortRunMinMax(const float* data, int64_t n, float& lo, float& hi)
+{
+    float l = __builtin_inff(), h = -__builtin_inff();
+    for (int64_t i = 0; i < n; ++i) {
+        const float v = data[i];
+        if (v < l) l = v;
+        if (v > h) h = v;
+    }
+    lo = l;
+    hi = h;
+}
+
 enum class TScanPath { Scalar, Sse2, Avx2 };
 
 // The path ColumnMinMax takes on this processor.

@@ -98,7 +98,7 @@ int TfrmOsc::DemoLoadFrame(int frame, int i, const QString& sweep, const QString
                            const QString& folder)
 {
     if (!IsDemoChannel(*this, i)) return 0;
-    const QString path = DemoFramePath(folder, sweep, range, i, frame);
+    const QString path = DemoPaths.Path(folder, sweep, range, i, frame);
     if (KanOn[i] == 0) return 0;
     return ReadFrame(*this, i, path);
 }

@@ -20,14 +20,18 @@ struct Decimal {
 // falls, ties included.
 Decimal Exact(double magnitude)
 {
+    // "d.ddd...e+xx": the digits without the point, then the exponent. Read in place:
+    // the readouts ask for a dozen of these a pass.
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 39);
-    const std::string s(buf, r.ptr);
-    const size_t e = s.find('e');
+    const char* e = std::find(buf, r.ptr, 'e');
     Decimal d;
-    for (size_t i = 0; i < e; ++i)
-        if (s[i] != '.') d.digits += s[i];
-    d.exp10 = std::stoi(s.substr(e + 1));
+    d.digits.reserve(size_t(e - buf));
+    d.digits += buf[0];
+    if (e - buf > 2) d.digits.append(buf + 2, size_t(e - (buf + 2)));
+    const char* exp = e + 1;
+    if (exp < r.ptr && *exp == '+') ++exp;
+    std::from_chars(exp, r.ptr, d.exp10);
     return d;
 }
 
@@ -92,8 +96,14 @@ QString FixedText(const Decimal& d, int decimals, QChar sep)
         frac = std::string(-d.exp10 - 1, '0') + d.digits;
     }
     frac.resize(decimals, '0');
-    QString t = QString::fromLatin1(whole);
-    if (decimals > 0) t += sep + QString::fromLatin1(frac);
+    // One allocation: the readouts ask for a dozen of these a pass.
+    QString t;
+    t.reserve(qsizetype(whole.size() + 1 + frac.size()));
+    t.append(QLatin1String(whole.data(), qsizetype(whole.size())));
+    if (decimals > 0) {
+        t.append(sep);
+        t.append(QLatin1String(frac.data(), qsizetype(frac.size())));
+    }
     return t;
 }
 

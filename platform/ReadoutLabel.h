@@ -2,9 +2,18 @@
 // second. A selectable label keeps its text as a laid-out document, built again for
 // every new text and drawn through it: several times the cost of a plain label. This one
 // is selectable while the pointer is over it, and while a selection made there lasts.
+//
+// Drawn plain, it draws as a plain label does, pixel for pixel, but keeps each line's
+// layout: a pass changes a few numbers, and shaping the lines that stayed the same
+// again cost more than the rest of the label's drawing.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
 
 class TReadoutLabel : public QLabel {
 public:
@@ -13,4 +22,16 @@ public:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Line {
+        QString Text;
+        std::unique_ptr<QTextLayout> Layout;
+    };
+    bool DrawnByLines() const;
+    QTextLayout& LayoutOf(size_t i, const QString& text, const QFont& font);
+
+    std::vector<Line> lines_;
+    QFont linesFont_;
 };

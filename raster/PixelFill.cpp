@@ -20,12 +20,12 @@ bool WritablePixels(const QImage& image)
 
 } // namespace
 
-bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb)
+bool FillOpaqueRects(QImage& image, std::span<const QRect> rects, uint32_t argb)
 {
     return FillOpaqueRects(image, rects, argb, image.rect());
 }
 
-bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb,
+bool FillOpaqueRects(QImage& image, std::span<const QRect> rects, uint32_t argb,
                      const QRect& within)
 {
     if ((argb >> 24) != 0xFF || !WritablePixels(image)) return false;
@@ -58,5 +58,5 @@ bool DrawOpaqueLine(const QPainter& p, QImage& image, int x1, int y1, int x2, in
                        p.compositionMode() == QPainter::CompositionMode_SourceOver;
     if (!plain || (x1 != x2 && y1 != y2)) return false;
     const QRect run(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)));
-    return FillOpaqueRects(image, {run}, argb, within);
+    return FillOpaqueRects(image, std::span(&run, 1), argb, within);
 }

@@ -8,16 +8,16 @@
 
 #include <QRect>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 class QImage;
 class QPainter;
 
 // False, with nothing written, when the image is not a 32-bit RGB format or the colour
 // is not opaque: the painter then fills the rectangles, blending as it does.
-bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb);
+bool FillOpaqueRects(QImage& image, std::span<const QRect> rects, uint32_t argb);
 // The same, writing only the pixels that lie inside `within` too.
-bool FillOpaqueRects(QImage& image, const std::vector<QRect>& rects, uint32_t argb,
+bool FillOpaqueRects(QImage& image, std::span<const QRect> rects, uint32_t argb,
                      const QRect& within);
 
 // A line of one pixel from (x1, y1) to (x2, y2) on one row or one column, written as

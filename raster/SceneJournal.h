@@ -18,6 +18,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "raster/ColumnFill.h"
@@ -57,9 +58,14 @@ public:
     void Trace(const QRect& ink, uint32_t colour, const TColumnFill::Spans* spans,
                const std::vector<QRect>& rects);
 
-    bool Empty() const { return steps_.empty(); }
-    void Clear() { steps_.clear(); }
-    const std::vector<Step>& Steps() const { return steps_; }
+    bool Empty() const { return used_ == 0; }
+    // The steps go; their storage stays for the next scene's, which asks for the same
+    // steps again: a pass then allocates nothing for them.
+    void Clear() { used_ = 0; }
+    std::span<const Step> Steps() const { return {steps_.data(), used_}; }
+    size_t Size() const { return used_; }
+    // Steps an earlier scene asked for, asked for again as they were.
+    void Append(std::span<const Step> steps);
 
     // The pixels of `whole` this scene may change, when the image holds the previous
     // scene's result as this one begins. Null `previous`: that result is unknown.
@@ -68,5 +74,8 @@ public:
 private:
     // The pixels of a blending step when no opaque fill of this scene covers them all.
     QRect Unsettled(size_t i) const;
+    // The next step, as a new one of that kind would be; a kept one is reused.
+    Step& Next(Kind what, const QRect& ink, bool opaque, uint32_t colour, const QRect& place);
     std::vector<Step> steps_;
+    size_t used_ = 0;  // steps_ beyond these are storage only
 };

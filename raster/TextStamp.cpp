@@ -48,11 +48,31 @@ QImage* TargetImage(const QPainter& p)
 
 } // namespace
 
+const QFont& TTextStamps::KeyFont(const QPainter& p, size_t& hash)
+{
+    const QFont& font = p.font();
+    if (!fontKnown_ || !font.isCopyOf(seenFont_)) {
+        seenFont_ = font;
+        if (!fontKnown_ || !(keyFont_ == font)) {
+            keyFont_ = font;
+            keyFontHash_ = qHash(keyFont_);
+        }
+        fontKnown_ = true;
+    }
+    hash = keyFontHash_;
+    return keyFont_;
+}
+
 void TTextStamps::Measure(const QPainter& p)
 {
-    if (widthsFont_ == p.font() && height_ >= 0) return;
+    const QFont& font = p.font();
+    if (height_ >= 0 && font.isCopyOf(widthsFont_)) return;
+    if (height_ >= 0 && widthsFont_ == font) {
+        widthsFont_ = font;  // the same font: compared by its data from now on
+        return;
+    }
     widths_.clear();
-    widthsFont_ = p.font();
+    widthsFont_ = font;
     height_ = QFontMetrics(widthsFont_).height();
 }
 
@@ -76,8 +96,10 @@ const TTextStamps::Stamp& TTextStamps::Find(const QPainter& p, const QString& te
                                             uint32_t underlay)
 {
     const QImage* image = TargetImage(p);
-    const Key key{text,       p.font(),   p.pen().color().rgba(),
-                  underlay,   alignRight, int(p.renderHints()),
+    size_t fontHash = 0;
+    const QFont& font = KeyFont(p, fontHash);
+    const Key key{text,     font,       fontHash,
+                  p.pen().color().rgba(), underlay, alignRight, int(p.renderHints()),
                   image ? image->dotsPerMeterX() : 0};
     return Find(p, key);
 }

@@ -40,6 +40,7 @@ private:
     struct Key {
         QString Text;
         QFont Font;
+        size_t FontHash;  // qHash(Font), worked out once per font
         uint32_t Pen;
         uint32_t Underlay;
         bool Right;
@@ -48,7 +49,7 @@ private:
         friend bool operator==(const Key&, const Key&) = default;
         friend size_t qHash(const Key& k, size_t seed = 0)
         {
-            return qHashMulti(seed, k.Text, k.Font, k.Pen, k.Underlay, k.Right, k.Hints,
+            return qHashMulti(seed, k.Text, k.FontHash, k.Pen, k.Underlay, k.Right, k.Hints,
                               k.DotsPerMeter);
         }
     };
@@ -71,7 +72,16 @@ private:
                            const QRect& within);
     void Copy(QImage& image, int left, int top, const Stamp& s, const QRect& within);
 
+    // p's font as the keys hold it, with its hash. A painter's font is a new copy in
+    // every scene; hashing and comparing it in full for each of some thirty labels a
+    // pass cost more than finding the stamps.
+    const QFont& KeyFont(const QPainter& p, size_t& hash);
+
     QHash<Key, Stamp> stamps_;
+    QFont seenFont_;  // shares its data with the last painter's font
+    QFont keyFont_;   // equal to it; the keys made since share this one's data
+    size_t keyFontHash_ = 0;
+    bool fontKnown_ = false;
     void Measure(const QPainter& p);  // the sizes below are p's font's
     QHash<QString, int> widths_;
     QFont widthsFont_;

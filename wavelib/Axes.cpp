@@ -12,6 +12,7 @@
 #include "raster/PixelFill.h"
 #include "raster/SceneJournal.h"
 #include "raster/TextStamp.h"
+#include "wavelib/ScaleSteps.h"
 
 namespace {
 
@@ -28,6 +29,18 @@ constexpr int64_t kMaxDivisions = 1000;
 QPen Stroke(uint32_t argb)
 {
     return QPen(QColor::fromRgba(argb), 1);
+}
+
+// The labels' pen, set only when it is another: a new pen costs an allocation, and a
+// pass draws some thirty labels in two colours.
+void SetStroke(QPainter& p, uint32_t argb)
+{
+    const QPen& pen = p.pen();
+    if (pen.style() == Qt::SolidLine && pen.widthF() == 1 && pen.brush().style() == Qt::SolidPattern &&
+        pen.color().rgba() == argb && pen.capStyle() == Qt::SquareCap &&
+        pen.joinStyle() == Qt::BevelJoin && !pen.isCosmetic())
+        return;
+    p.setPen(Stroke(argb));
 }
 
 struct TUnit {
@@ -205,10 +218,10 @@ void TWaveData::DrawRuler(TSignal* sig, int y, uint32_t colour, int yGrid)
     for (const TRulerTick& tick : RulerTicks(d, layout, Ratio())) {
         const int x = r.Left + tick.Column;
         AxisLine(x, yGrid, x, r.Top, tick.Label == 0 ? kZeroTickColour : kTickColour);
-        p->setPen(Stroke(colour));
+        SetStroke(*p, colour);
         Label(*p, x, y + Dev(1), QString::number(tick.Label));
     }
-    p->setPen(Stroke(colour));
+    SetStroke(*p, colour);
     // A unit wider than the room before the image's edge ("МГц") moves left to stay whole.
     const int unitWidth = stamps_->Width(*p, layout.Unit);
     const int unitLeft = std::min(r.Right - Dev(kUnitFromRight), Canv->width() - unitWidth);
@@ -278,6 +291,17 @@ int TWaveData::UnitLabelLeft(const TSignal& sig) const
     return Dev(sig.Rect.Left + 1 - MarginLeft + Border);
 }
 
+namespace {
+
+uint32_t Bits(float v)
+{
+    uint32_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+} // namespace
+
 void TWaveData::VertScaleW(TSignal* sig)
 {
     if (!sig || sig->Rect.Right == sig->Rect.Left) return;
@@ -285,24 +309,67 @@ void TWaveData::VertScaleW(TSignal* sig)
     QPainter* p = scene.Painter();
     if (!p) return;
     const TSignal d = Device(*sig);
+    TScaleStepsKey key;
+    key.Rect = sig->Rect;
+    key.DeviceRect = d.Rect;
+    key.ScaleY = Bits(d.ScaleY);
+    key.ZeroY = Bits(d.ZeroY);
+    key.EdIzm = d.EdIzm;
+    key.Separator = formats::DecimalSeparator();
+    key.Ratio = Ratio();
+    key.Ruler = RulerColor;
+    key.Grid = GridColor;
+    key.Mid = MidColor;
+    key.Back = BackColor;
+    key.MarginLeft = MarginLeft;
+    key.Border = Border;
+    key.Font = p->font();
+    key.Hints = int(p->renderHints());
+    key.Plain = !p->hasClipping() && p->transform().isIdentity() && p->opacity() == 1.0 &&
+                p->compositionMode() == QPainter::CompositionMode_SourceOver;
+    key.Device = p->device();
+    if (key.Device && key.Device->devType() == QInternal::Image) {
+        const auto* image = static_cast<const QImage*>(key.Device);
+        key.DeviceFormat = int(image->format());
+        key.DotsPerMeter = image->dotsPerMeterX();
+    }
+    TScaleSteps& kept = *scaleSteps_;
+    if (kept.Valid && kept.Key == key) {
+        Journal().Append(kept.Steps);
+        if (kept.Labelled) SetStroke(*p, RulerColor);
+        return;
+    }
+    const size_t from = Journal().Size();
+    kept.Labelled = DrawVertScale(*p, *sig, d);
+    const std::span<const TSceneJournal::Step> drawn = Journal().Steps().subspan(from);
+    kept.Steps.assign(drawn.begin(), drawn.end());
+    kept.Key = std::move(key);
+    kept.Valid = true;
+}
+
+bool TWaveData::DrawVertScale(QPainter& p, const TSignal& sig, const TSignal& d)
+{
     const TRectI& r = d.Rect;
+    bool labelled = false;
     AxisLine(r.Left, 0, r.Left, r.Bottom, RulerColor);
 
     for (const TScaleLine& line : ScaleLines(d)) {
         if (line.Grid) AxisLine(r.Left, line.Row, r.Right, line.Row, GridColor);
         if (line.Text.isEmpty()) continue;
+        labelled = true;
         if (line.WithUnit) {
-            UnitLabel(*p, UnitLabelLeft(*sig), line);
+            UnitLabel(p, UnitLabelLeft(sig), line);
             continue;
         }
-        p->setPen(Stroke(RulerColor));
-        Label(*p, r.Left - Dev(2), line.Row - Dev(6), line.Text, true);
+        SetStroke(p, RulerColor);
+        Label(p, r.Left - Dev(2), line.Row - Dev(6), line.Text, true);
     }
 
     if (d.ZeroY > float(r.Top) && d.ZeroY < float(r.Bottom)) {
         const int32_t zero = Trunc32(d.ZeroY);
         AxisLine(r.Left, zero, r.Right - 1, zero, MidColor);
     }
+    return labelled;
 }
 
 void TWaveData::DrawScaleUnit(TSignal* sig)
@@ -325,6 +392,6 @@ void TWaveData::UnitLabel(QPainter& p, int left, const TScaleLine& line)
     const int top = line.Row - Dev(6);
     const QRect plate(left, top, stamps_->Width(p, line.Text), stamps_->Height(p));
     Journal().Fill(plate, BackColor);
-    p.setPen(Stroke(RulerColor));
+    SetStroke(p, RulerColor);
     Label(p, left, top, line.Text);
 }

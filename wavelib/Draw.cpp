@@ -9,6 +9,7 @@
 
 
 #include "platform/Image.h"
+#include "dsp/ColumnScan.h"
 #include "raster/ColumnFill.h"
 #include "raster/PixelFill.h"
 #include "raster/SceneJournal.h"
@@ -132,7 +133,10 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
             c.Lo = sig->Data[k];
         } else {
             c.Kind = TColumnExtremes::Range;
-            TMinMaxPyramid::RangeOf(summary, sig->Data, prevK, k + 1, c.Lo, c.Hi);
+            if (k + 1 - prevK < kShortRun)
+                ShortRunMinMax(sig->Data + prevK, k + 1 - prevK, c.Lo, c.Hi);
+            else
+                TMinMaxPyramid::RangeOf(summary, sig->Data, prevK, k + 1, c.Lo, c.Hi);
         }
         started = true;
         prevK = k;

@@ -28,6 +28,7 @@ class QPainter;
 class QScrollBar;
 class TColumnFill;
 class TSceneJournal;
+struct TScaleSteps;
 class TTextStamps;
 class TImage;
 class TLine;
@@ -257,6 +258,9 @@ private:
         std::vector<TScaleLine> Lines;
     } scaleLines_;
     const std::vector<TScaleLine>& ScaleLines(const TSignal& sig);
+    std::unique_ptr<TScaleSteps> scaleSteps_;  // the vertical scale as last drawn
+    // VertScaleW's own drawing, which the kept steps stand for while its key holds.
+    bool DrawVertScale(QPainter& p, const TSignal& sig, const TSignal& d);
     // The topmost label at `left`, both in device pixels.
     void UnitLabel(QPainter& p, int left, const TScaleLine& line);
     int UnitLabelLeft(const TSignal& sig) const;

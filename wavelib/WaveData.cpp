@@ -11,6 +11,7 @@
 #include "platform/Image.h"
 #include "raster/ColumnFill.h"
 #include "raster/LabelFont.h"
+#include "wavelib/ScaleSteps.h"
 #include "raster/SceneJournal.h"
 #include "raster/SceneRender.h"
 #include "raster/TextStamp.h"
@@ -66,7 +67,8 @@ TWaveData::TWaveData()
       fill_(std::make_unique<TColumnFill>()),
       summaries_(std::make_unique<Summaries>()),
       kept_(std::make_unique<Kept>()),
-      stamps_(std::make_unique<TTextStamps>())
+      stamps_(std::make_unique<TTextStamps>()),
+      scaleSteps_(std::make_unique<TScaleSteps>())
 {
     fill_->Begin(kSegmentReserve);
     KeepLargeBlocksMapped();

@@ -15,6 +15,7 @@
 #include "platform/LargePages.h"
 #include "platform/Line.h"
 #include "platform/RadioGroup.h"
+#include "platform/ReadoutLabel.h"
 #include "platform/StepButton.h"
 #include "platform/Tag.h"
 #include "platform/Timer.h"
@@ -380,4 +381,38 @@ TEST(ImageAndTag, LargeBitmapIsAnOrdinaryImage)
     EXPECT_EQ(kept.pixel(699, 599), 0xFF2F4F4Fu);
     EXPECT_EQ(LargePageImage(0, 10, QImage::Format_RGB32).isNull(), true);
     EXPECT_EQ(LargePageImage(640, 480, QImage::Format_Invalid).isNull(), true);
+}
+
+// A readout keeps its lines' layouts between texts; drawn plain it must stay what a plain
+// label draws, pixel for pixel, through new texts, lines that stay, a smaller font and
+// a text too big for it.
+TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
+{
+    QLabel plain;
+    TReadoutLabel readout(QString{});
+    QFont small = plain.font();
+    small.setPointSizeF(small.pointSizeF() * 0.9);
+    const char* const texts[] = {
+        "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ\n",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.32 мВ 98.9 мВ\nUmin/ovr/max2=\n0 В 1 мВ 2 мВ\n",
+        "ВРЕМЯ:\n\nЦикл 26 мс\nОбработка 0 мс",
+        "",
+        "a line far too long for the label to hold it whole, so that it is clipped",
+        "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12",
+    };
+    for (const QFont& font : {plain.font(), small})
+        for (const char* text : texts) {
+            for (QLabel* label : {&plain, static_cast<QLabel*>(&readout)}) {
+                label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+                label->setFont(font);
+                label->setFixedSize(150, 90);
+                label->setText(QString::fromUtf8(text));
+            }
+            QImage a(150, 90, QImage::Format_ARGB32_Premultiplied), b = a;
+            a.fill(Qt::white);
+            b.fill(Qt::white);
+            plain.render(&a);
+            readout.render(&b);
+            EXPECT_TRUE(a == b) << text;
+        }
 }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <iterator>
 
+#include "platform/Formats.h"
 #include "platform/Image.h"
 #include "raster/LabelFont.h"
 #include "raster/SceneJournal.h"
@@ -197,4 +198,44 @@ TEST(SceneChange, ALivePassSendsTheBandOfItsTraces)
     EXPECT_GE(sent.left(), r.Left);
     const QImage& image = plot.image.Bitmap();
     EXPECT_LT(sent.width() * sent.height(), image.width() * image.height() / 2);
+}
+
+// The scale's steps are kept from the pass before while what they follow from stays:
+// after each change, a plot that drew before draws what a plot drawing for the first
+// time draws.
+TEST(SceneChange, AKeptScaleFollowsEveryChangeOfWhatItShows)
+{
+    const QChar separator = formats::DecimalSeparator();
+    const std::function<void(Plot&)> changes[] = {
+        [](Plot& p) { p.main->ScaleY = 0.013f; },
+        [](Plot& p) { p.main->ZeroY = 120; },
+        [](Plot& p) { p.main->EdIzm = QStringLiteral("А"); },
+        [](Plot& p) { p.engine.GridColor = 0xFF404040; },
+        [](Plot& p) { p.engine.RulerColor = 0xFFFF0000; },
+        [](Plot& p) { p.engine.MidColor = 0xFF0000FF; },
+        [](Plot& p) { p.engine.BackColor = 0xFF102030; },
+        [](Plot& p) {
+            p.engine.SetCanvas(p.main, 0, 0, 400, 280, &p.image, nullptr, nullptr);
+            p.main->ZeroY = 130;
+        },
+        [](Plot& p) { p.engine.MarginLeft = 30; p.engine.SetCanvas(p.main, 0, 0, 420, 300, &p.image, nullptr, nullptr); },
+        [](Plot&) { formats::SetDecimalSeparator(QLatin1Char(',')); },
+    };
+    for (const auto& change : changes) {
+        Plot used, fresh;
+        used.Fill(0.5, 0);
+        used.Refresh();
+        used.Refresh();  // its scale now as it stays
+        change(used);
+        change(fresh);
+        // Twice: the first pass of a plot settles its zero row.
+        for (Plot* p : {&used, &fresh})
+            for (int pass = 0; pass < 2; ++pass) {
+                p->image.Bitmap().fill(kOpaque);
+                p->Fill(0.5, 0);
+                p->Refresh();
+            }
+        EXPECT_TRUE(used.image.Bitmap() == fresh.image.Bitmap()) << &change - changes;
+        formats::SetDecimalSeparator(separator);
+    }
 }
