@@ -32,6 +32,13 @@ struct Picker {
 
     void To(size_t end)
     {
+        // Four at a time while they fit: the loop's own count and branch cost more than a pick.
+        for (; Next + 3 * Stride < end; Next += 4 * Stride, Out += 4) {
+            Out[0] = X[Next];
+            Out[1] = X[Next + Stride];
+            Out[2] = X[Next + 2 * Stride];
+            Out[3] = X[Next + 3 * Stride];
+        }
         for (; Next < end; Next += Stride) *Out++ = X[Next];
     }
 };
