@@ -72,14 +72,15 @@ std::vector<float> ShortTwiddles()
 // there it pays for strides 16 to 512 only. The first two steps' runs are too short for
 // it. Transforms held in cache take it throughout: short ones, whose data stay in the
 // first-level cache and whose time goes into the passes themselves, and the two passes
-// of a split transform. A radix-2 step ends an odd power of two.
+// of a split transform. A radix-2 step ends an odd power of two (and runs inside the
+// unpack of the real-input transform).
 constexpr int kRadix8FromStartUpTo = 512;
 
 // From this size up the record and its scratch leave the last-level cache, every pass
 // streams from memory and the number of passes counts most: radix 8 at every stride from
-// 16 on, the radix-4 steps left over put first, where the runs are short (measured at
-// 4 M real points 13-15 % faster than the radix-4 steps beyond stride 512, at 8 M about
-// as much, and no less accurate).
+// 16 on, the radix-4 steps left over put first, where the runs are short (measured
+// against radix 4 beyond stride 512: 4 M real points 13-15 % faster, 8 M about 10 %,
+// and no less accurate).
 constexpr int kOutOfCacheFromLog2 = 21;
 
 int RadixOf(int n, int s, bool inCache, bool outOfCache)
