@@ -2,8 +2,10 @@
 // reference, for every instruction-set build this processor runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -146,6 +148,28 @@ TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceInPlace)
             EXPECT_LT(MagnitudeError(ref, x), 2e-6);
         }
     }
+}
+
+// Samples on every 16-byte boundary of a cache line (records come from calloc): the
+// 1 K transform reads them by a different path for each.
+TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceAtAnyBoundary)
+{
+    const int m = 10;
+    const size_t n = size_t{1} << m;
+    const TFftPlan& plan = FftPlanFor(m - 1);
+    const std::vector<float> samples = Random(n, 11);
+    std::vector<Cd> ref(samples.begin(), samples.end());
+    Recursive(ref);
+    std::vector<float> buffer(n + 32), got(n), scratch(size_t(plan.Scratch));
+    const auto at = reinterpret_cast<uintptr_t>(buffer.data());
+    float* line = buffer.data() + (64 - at % 64) % 64 / sizeof(float);
+    for (const TFftKernels* build : Builds())
+        for (int offset : {0, 4, 8, 12}) {
+            SCOPED_TRACE(testing::Message() << build->Name << " offset " << offset);
+            std::copy(samples.begin(), samples.end(), line + offset);
+            build->RealMagnitudes(plan, line + offset, got.data(), scratch.data());
+            EXPECT_LT(MagnitudeError(ref, got), 2e-6);
+        }
 }
 
 // The two-pass form that long records take, on sizes small enough for the reference:
