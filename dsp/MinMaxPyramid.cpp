@@ -247,24 +247,6 @@ void TMinMaxPyramid::Range(const float* data, int64_t begin, int64_t end, float&
     RangeWith<TExtremes>(data, begin, end, lo, hi);
 }
 
-void TMinMaxPyramid::Prefetch(const float* data, int64_t k) const
-{
-    constexpr int64_t kLineSamples = int64_t(kLineBytes / sizeof(float));
-    if (k < 0 || k >= count_) return;
-    // The raw block round k, which the scans on either side of k read ...
-    const int64_t first = k / kBaseBlock * kBaseBlock;
-    const int64_t last = std::min(first + kBaseBlock, count_) - 1;
-    for (int64_t j = first; j < last; j += kLineSamples) __builtin_prefetch(data + j);
-    __builtin_prefetch(data + last);
-    // ... and the ends of k's block on every level.
-    int64_t b = k / kBaseBlock;
-    for (const Level& l : levels_) {
-        if (b >= l.Size()) break;
-        __builtin_prefetch(l.ends.data() + 4 * b);
-        b /= kFanOut;
-    }
-}
-
 void TMinMaxPyramid::RangeOf(const TMinMaxPyramid* pyramid, const float* data, int64_t begin,
                              int64_t end, float& lo, float& hi)
 {

@@ -48,12 +48,6 @@ public:
     static void RangeOf(const TMinMaxPyramid* pyramid, const float* data, int64_t begin,
                         int64_t end, float& lo, float& hi);
     void Range(const float* data, int64_t begin, int64_t end, float& lo, float& hi) const;
-    // Asks for the lines that a range beginning or ending at sample k reads round k. A
-    // caller walking columns wider than kPrefetchSpan asks a few columns ahead, so that
-    // those reads are on the way whatever the columns between do; in narrower columns
-    // the boundaries are near each other and the processor's own prefetch serves.
-    static constexpr int64_t kPrefetchSpan = kBaseBlock * kFanOut * kFanOut;
-    void Prefetch(const float* data, int64_t k) const;
 
 private:
     // Lines for the levels; a level of a long record (12 MB for 100 M samples) starts on
