@@ -190,8 +190,9 @@ using TExtremes = TPlainExtremes;
 
 } // namespace
 
-// A part of a line that starts with it, or ends with it or with the level, is one entry
-// of the ends; only a part strictly inside is read from the pairs.
+// Blocks first .. last-1 of a level, a line at a time: a part of a line that starts with
+// it, or ends with it or with the level, is one entry of the ends; only a part strictly
+// inside is read from the pairs.
 template <class Acc>
 [[gnu::always_inline]] inline void TMinMaxPyramid::Take(const Level& level, int64_t first, int64_t last, Acc& acc) const
 {
@@ -226,8 +227,11 @@ void TMinMaxPyramid::RangeWith(const float* data, int64_t begin, int64_t end, fl
     for (; level + 1 < levels_.size(); ++level) {
         const int64_t up = (first + kFanOut - 1) / kFanOut, upLast = last / kFanOut;
         if (up >= upLast) break;
-        Take(levels_[level], first, up * kFanOut, acc);
-        Take(levels_[level], upLast * kFanOut, last, acc);
+        // From `first` to the end of its line, and from the start of the line of
+        // `last - 1` to it: a whole block of the next level among them is taken twice,
+        // which changes no extreme and saves asking where each part ends.
+        acc.AddPair(levels_[level].ends.data() + 4 * first + 2);
+        acc.AddPair(levels_[level].ends.data() + 4 * (last - 1));
         first = up;
         last = upLast;
     }
