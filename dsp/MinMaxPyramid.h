@@ -14,10 +14,13 @@
 // of (smallest, largest) pairs, starting on a cache line, kFanOut pairs to a line (the
 // children of one block), and beside it, per block, the extremes from the first of its
 // siblings up to it and from it to the last: the part of a line a column's end takes at a
-// level is one of those, so it costs one read and no comparison of single pairs. Only
-// the coarsest level a column reaches may need a part in the middle of a line, read from
-// the pairs. Per boundary that is the raw block round it plus about one line per level
-// below the column's coarsest. The summaries take 3/28 of the record's memory.
+// level is one of those, so it costs one read and no comparison of single pairs (the
+// comparisons of single pairs, scattered and mispredicted, had come to cost more than
+// the waits). Only the coarsest level a column reaches may need a part in the middle of
+// a line, read from the pairs. Per boundary that is the raw block round it plus about
+// one line per level below the column's coarsest. The summaries take 3/28 of the
+// record's memory; levels of 2 MiB and more are offered large pages, as the engine's
+// sample blocks are.
 //
 // The engine's trace drawing and CalcMinMax use it for records longer than
 // kPyramidMinCount.
