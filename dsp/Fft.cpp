@@ -54,16 +54,16 @@ void AddStageTwiddles(std::vector<float>& tw, int n, int s, int radix)
 std::vector<float> ShortTwiddles()
 {
     std::vector<float> tw;
-    const auto add = [&](int n, int k, int first) {
+    const auto add = [&](int n, int k, int first, double scale) {
         for (int part = 0; part < 2; ++part)
             for (int lane : kFftShortLanes) {
                 const double a = -2 * std::numbers::pi * double(k * (first + lane) % n) / n;
-                tw.push_back(static_cast<float>(part == 0 ? std::cos(a) : std::sin(a)));
+                tw.push_back(static_cast<float>(scale * (part == 0 ? std::cos(a) : std::sin(a))));
             }
     };
     for (int v = 0; v < 8; ++v)
-        for (int k = 1; k < 8; ++k) add(kFftShortSize, k, 8 * v);
-    for (int k = 1; k < 8; ++k) add(kFftShortSize / 8, k, 0);
+        for (int k = 1; k < 8; ++k) add(kFftShortSize, k, 8 * v, 0.5);
+    for (int k = 1; k < 8; ++k) add(kFftShortSize / 8, k, 0, 1.0);
     return tw;
 }
 
