@@ -19,8 +19,11 @@
 // the waits). Only the coarsest level a column reaches may need a part in the middle of
 // a line, read from the pairs. Per boundary that is the raw block round it plus about
 // one line per level below the column's coarsest. The summaries take 3/28 of the
-// record's memory; levels of 2 MiB and more are offered large pages, as the engine's
-// sample blocks are.
+// record's memory. Levels of 2 MiB and more are offered large pages: a boundary's line
+// on each of them lies in a page of its own, whose translation would otherwise be
+// looked up again at every boundary (9 % of a full view of 100 M samples at 2x). The
+// samples themselves gain nothing measurable from large pages: only a few lines are read
+// at each boundary, and the live records are scanned in streams.
 //
 // The engine's trace drawing and CalcMinMax use it for records longer than
 // kPyramidMinCount.

@@ -8,7 +8,6 @@
 #include <malloc.h>
 #include <new>
 
-#include "dsp/PageAdvice.h"
 #include "platform/Image.h"
 #include "raster/ColumnFill.h"
 #include "raster/LabelFont.h"
@@ -56,7 +55,6 @@ float* ResizeSamples(float* data, int32_t oldCount, int32_t newCount)
     }
     auto* grown = static_cast<float*>(std::realloc(data, sizeof(float) * size_t(newCount)));
     if (!grown) throw std::bad_alloc();
-    OfferLargePages(grown, sizeof(float) * size_t(newCount));
     if (newCount > oldCount)
         std::memset(grown + oldCount, 0, sizeof(float) * size_t(newCount - oldCount));
     return grown;
@@ -96,8 +94,6 @@ TSignal* TWaveData::AddSignal(int32_t n)
             delete sig;
             throw std::bad_alloc();
         }
-        // Before the first write, so that the pages are made large as they are touched.
-        OfferLargePages(sig->Data, sizeof(float) * size_t(n));
     }
     sig->Count = n;
     // Exactly one more entry per record: the list stays as long as the records it holds.
