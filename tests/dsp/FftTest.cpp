@@ -134,16 +134,20 @@ TEST(Fft, EveryBuildMatchesTheReference)
     }
 }
 
+// Up to a record that leaves the last-level cache, whose plan takes radix 8 at every
+// long stride.
 TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceInPlace)
 {
-    for (const TFftKernels* build : Builds()) {
-        for (int m : {1, 2, 3, 6, 10, 15, 18}) {
+    for (int m : {1, 2, 3, 6, 10, 15, 18, 22}) {
+        const size_t n = size_t{1} << m;
+        const TFftPlan& plan = FftPlanFor(m - 1);
+        const std::vector<float> input = Random(n, unsigned(m));
+        std::vector<Cd> ref(input.begin(), input.end());
+        Recursive(ref);
+        std::vector<float> scratch(size_t(plan.Scratch));
+        for (const TFftKernels* build : Builds()) {
             SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
-            const size_t n = size_t{1} << m;
-            const TFftPlan& plan = FftPlanFor(m - 1);
-            std::vector<float> x = Random(n, unsigned(m)), scratch(size_t(plan.Scratch));
-            std::vector<Cd> ref(x.begin(), x.end());
-            Recursive(ref);
+            std::vector<float> x = input;
             build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
             EXPECT_LT(MagnitudeError(ref, x), 2e-6);
         }
