@@ -15,6 +15,7 @@
 
 #include "dsp/Fft.h"
 #include "dsp/FftPlan.h"
+#include "dsp/PageAdvice.h"
 
 namespace {
 
@@ -188,14 +189,29 @@ std::unique_ptr<TPlanData> BuildPlan(int log2, bool split)
     return d;
 }
 
-// Scratch of the transforms, grown to the largest size used and kept.
+// Scratch of the transforms, grown to the largest size used and kept. From the size of a
+// large page it is offered large pages before it is first written: the passes over a record
+// beyond the last-level cache stride through all of it, and each new 4 KiB page cost a
+// translation miss.
 struct TScratch {
-    std::vector<float> a;
+    struct Free {
+        size_t align;
+        void operator()(float* p) const { ::operator delete(p, std::align_val_t(align)); }
+    };
+    std::unique_ptr<float, Free> a{nullptr, Free{64}};
+    size_t size = 0;
     float* Reserve(int64_t n)
     {
-        if (a.size() < size_t(n) + 16) a.assign(size_t(n) + 16, 0.0f);
-        const auto at = reinterpret_cast<uintptr_t>(a.data());
-        return a.data() + (64 - at % 64) % 64 / sizeof(float);
+        if (size < size_t(n)) {
+            const size_t bytes = size_t(n) * sizeof(float);
+            const size_t align = bytes >= kLargePageBytes ? kLargePageBytes : 64;
+            a.reset();
+            a = {static_cast<float*>(::operator new(bytes, std::align_val_t(align))), Free{align}};
+            OfferLargePages(a.get(), bytes);
+            std::fill_n(a.get(), size_t(n), 0.0f);
+            size = size_t(n);
+        }
+        return a.get();
     }
 };
 
