@@ -2,6 +2,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -415,4 +416,46 @@ TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
             readout.render(&b);
             EXPECT_TRUE(a == b) << text;
         }
+}
+
+// Given its texts through Show, a readout sends only its changed lines to be drawn
+// again: what the screen then shows must be what drawing the whole window shows, through
+// lines that change, stay, grow wider, change height, come and go, and a selection.
+TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
+{
+    QWidget window;
+    window.setFixedSize(170, 110);
+    window.setAutoFillBackground(true);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor(0xE8, 0xEC, 0xF0));
+    window.setPalette(pal);
+    auto* readout = new TReadoutLabel(QString{}, &window);
+    readout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    readout->setGeometry(5, 5, 160, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The pointer away: a selectable label is drawn by the label's own code.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(readout, &leave);
+    const char* const texts[] = {
+        "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ\nЦикл 26 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.32 мВ 98.9 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-1 мВ 2 мВ 3 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\nÅÇ ÿ gÉ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ and a tail far too wide to fit\nЦикл 1 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n1\n2\n3",
+        "СИГНАЛ:\n2",
+        "СИГНАЛ:\n3",
+    };
+    for (const char* text : texts) {
+        readout->Show(QString::fromUtf8(text));
+        QTest::qWait(20);
+        EXPECT_EQ(readout->text(), QString::fromUtf8(text));
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage whole = window.grab().toImage();
+        EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
+                    whole.convertToFormat(QImage::Format_RGB32))
+            << text;
+    }
 }
