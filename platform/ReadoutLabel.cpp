@@ -59,6 +59,8 @@ void ShowReadout(QLabel* label, const QString& text)
 void TReadoutLabel::Show(const QString& text)
 {
     if (text == this->text()) return;
+    // A label out of sight draws nothing; shown again, it is drawn whole.
+    if (!isVisible()) drawnAt_.clear();
     const std::vector<QRect> stripes = ChangedStripes(text);
     if (stripes.empty() || !updatesEnabled()) {
         setText(text);

@@ -458,4 +458,13 @@ TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
                     whole.convertToFormat(QImage::Format_RGB32))
             << text;
     }
+    // Texts given while it is out of sight show when it is shown again.
+    readout->hide();
+    readout->Show(QStringLiteral("СИГНАЛ:\n7"));
+    readout->Show(QStringLiteral("СИГНАЛ:\n8"));
+    readout->show();
+    readout->Show(QStringLiteral("СИГНАЛ:\n9"));
+    QTest::qWait(20);
+    EXPECT_TRUE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) ==
+                window.grab().toImage().convertToFormat(QImage::Format_RGB32));
 }
