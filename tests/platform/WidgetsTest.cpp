@@ -14,6 +14,7 @@
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
 #include "platform/LargePages.h"
+#include "platform/PanePage.h"
 #include "platform/Line.h"
 #include "platform/RadioGroup.h"
 #include "platform/ReadoutLabel.h"
@@ -467,4 +468,46 @@ TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
     QTest::qWait(20);
     EXPECT_TRUE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) ==
                 window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// A page that paints the pane's colour must leave every pixel of the tab widget as it
+// was, on the screen too, and through a new palette.
+TEST(PanePage, APageInThePanesColourChangesNoPixel)
+{
+    struct Tabs {
+        QTabWidget tabs;
+        QWidget* page = new QWidget;
+        explicit Tabs(const QPalette& palette)
+        {
+            tabs.setPalette(palette);
+            tabs.resize(220, 160);
+            (new QLabel(QStringLiteral("ПАРАМЕТРЫ:\nFreq1=500 МГц"), page))->move(4, 4);
+            tabs.addTab(new QWidget, QStringLiteral("Прибор"));
+            tabs.addTab(page, QStringLiteral("Инфо"));
+            tabs.setCurrentWidget(page);
+            tabs.show();
+        }
+        QImage Screen() const
+        {
+            return tabs.screen()->grabWindow(tabs.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    };
+    QPalette warm = QApplication::palette();
+    warm.setColor(QPalette::Button, QColor(0xF0, 0xD8, 0xC0));
+    warm.setColor(QPalette::Window, QColor(0xE0, 0xC8, 0xB0));
+    Tabs plain(QApplication::palette()), plainWarm(warm), filled(QApplication::palette());
+    PaintPaneColour(&filled.tabs, filled.page);
+    filled.tabs.setCurrentIndex(0);
+    filled.tabs.setCurrentWidget(filled.page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&filled.tabs));
+    QTest::qWait(20);
+    EXPECT_TRUE(filled.page->autoFillBackground());
+    EXPECT_TRUE(filled.tabs.grab().toImage() == plain.tabs.grab().toImage());
+    EXPECT_TRUE(filled.Screen() == plain.Screen());
+    // Here the style's pane under the page's edge is not of one colour: the page is
+    // left clear, and the old colour must not stay.
+    filled.tabs.setPalette(warm);
+    QTest::qWait(20);
+    EXPECT_FALSE(plainWarm.tabs.grab().toImage() == plain.tabs.grab().toImage());
+    EXPECT_TRUE(filled.tabs.grab().toImage() == plainWarm.tabs.grab().toImage());
 }
