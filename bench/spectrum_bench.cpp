@@ -275,7 +275,12 @@ double InterleavedRatio(TTransformPair& p, int samples = 21)
         f();
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - a).count();
     };
-    const int batch = std::max(1, int(50e-6 / std::max(once([&] { p.RunFftw(); }), 1e-9)));
+    // The batch is sized from the median of several warm calls: one cold or interrupted call
+    // made batches of 2 to 76 calls under load, and the short ones swung the ratio.
+    std::vector<double> probe;
+    for (int i = 0; i < 9; ++i) probe.push_back(once([&] { p.RunFftw(); }));
+    std::nth_element(probe.begin(), probe.begin() + 4, probe.end());
+    const int batch = std::max(1, int(50e-6 / std::max(probe[4], 1e-9)));
     std::vector<double> a, b;
     for (int i = 0; i < samples; ++i) {
         a.push_back(once([&] { for (int k = 0; k < batch; ++k) p.RunOurs(); }));

@@ -54,31 +54,41 @@ void AddStageTwiddles(std::vector<float>& tw, int n, int s, int radix)
 std::vector<float> ShortTwiddles()
 {
     std::vector<float> tw;
-    const auto add = [&](int n, int k, int first) {
+    const auto add = [&](int n, int k, int first, double scale) {
         for (int part = 0; part < 2; ++part)
             for (int lane : kFftShortLanes) {
                 const double a = -2 * std::numbers::pi * double(k * (first + lane) % n) / n;
-                tw.push_back(static_cast<float>(part == 0 ? std::cos(a) : std::sin(a)));
+                tw.push_back(static_cast<float>(scale * (part == 0 ? std::cos(a) : std::sin(a))));
             }
     };
     for (int v = 0; v < 8; ++v)
-        for (int k = 1; k < 8; ++k) add(kFftShortSize, k, 8 * v);
-    for (int k = 1; k < 8; ++k) add(kFftShortSize / 8, k, 0);
+        for (int k = 1; k < 8; ++k) add(kFftShortSize, k, 8 * v, 0.5);
+    for (int k = 1; k < 8; ++k) add(kFftShortSize / 8, k, 0, 1.0);
     return tw;
 }
 
 // Radix 8 saves passes over the data, but its sixteen streams per butterfly stall once
-// the runs grow long; measured here it pays for strides 16 to 512 only. The first two
-// steps' runs are too short for it. Transforms held in cache take it throughout: short
-// ones, whose data stay in the first-level cache and whose time goes into the passes
-// themselves, and the two passes of a split transform. A radix-2 step ends an odd
-// power of two.
+// the runs grow long while the record still sits in the last-level cache; measured
+// there it pays for strides 16 to 512 only. The first two steps' runs are too short for
+// it. Transforms held in cache take it throughout: short ones, whose data stay in the
+// first-level cache and whose time goes into the passes themselves, and the two passes
+// of a split transform. A radix-2 step ends an odd power of two (and runs inside the
+// unpack of the real-input transform).
 constexpr int kRadix8FromStartUpTo = 512;
 
-int RadixOf(int n, int s, bool inCache)
+// From this size up the record and its scratch leave the last-level cache, every pass
+// streams from memory and the number of passes counts most: radix 8 at every stride from
+// 16 on, the radix-4 steps left over put first, where the runs are short (measured
+// against radix 4 beyond stride 512: 4 M real points 13-15 % faster, 8 M about 10 %,
+// and no less accurate).
+constexpr int kOutOfCacheFromLog2 = 21;
+
+int RadixOf(int n, int s, bool inCache, bool outOfCache)
 {
-    if (n >= 8 && (inCache || (s >= 16 && s < 1024))) return 8;
-    return n >= 4 ? 4 : 2;
+    if (n < 8) return n >= 4 ? 4 : 2;
+    if (inCache) return 8;
+    if (outOfCache) return s >= 16 && __builtin_ctz(unsigned(n)) % 3 == 0 ? 8 : 4;
+    return s >= 16 && s < 1024 ? 8 : 4;
 }
 
 // The stages of the transforms of n points, s of them interleaved point by point, and
@@ -88,8 +98,9 @@ int RadixOf(int n, int s, bool inCache)
 void AddStages(std::vector<TFftStage>& stages, std::vector<size_t>& offsets,
                std::vector<float>& tw, int n, int s, bool inCache, int passThrough = 0)
 {
+    const bool outOfCache = !inCache && int64_t{n} * s >= int64_t{1} << kOutOfCacheFromLog2;
     while (n > 1) {
-        int radix = RadixOf(n, s, inCache);
+        int radix = RadixOf(n, s, inCache, outOfCache);
         const int above = n > passThrough && passThrough > 0 ? __builtin_ctz(unsigned(n / passThrough)) : 0;
         if (radix == 8 && (above == 2 || above == 4)) radix = 4;
         stages.push_back({n, s, radix, nullptr});

@@ -50,9 +50,9 @@ struct TFftPlan {
     const double* TailTw = nullptr;
     // The twiddles of the AVX2 build's own transform of kFftShortSize points (see
     // FftShortAvx2.inc), null at other sizes: per vector v = 0 .. 7, for k = 1 .. 7, the
-    // eight real parts then the eight imaginary of w^(k p), w = exp(-2 pi i / 512),
-    // p = 8 v + kFftShortLanes[lane]; then for k = 1 .. 7 those of w^(k j), w =
-    // exp(-2 pi i / 64), j = kFftShortLanes[lane].
+    // eight real parts then the eight imaginary of w^(k p) / 2, w = exp(-2 pi i / 512),
+    // p = 8 v + kFftShortLanes[lane] (halved: that transform gives Z / 2); then for
+    // k = 1 .. 7 those of w^(k j), w = exp(-2 pi i / 64), j = kFftShortLanes[lane].
     const float* Short = nullptr;
     // Floats of scratch that RealMagnitudes needs, from a 64-byte boundary.
     int64_t Scratch = 0;

@@ -17,6 +17,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr int kLanes = 32;  // float partial sums per group: four AVX2 registers, no waiting on one
 constexpr size_t kGroup = size_t(kSumBlocks) * kMeasureBlock;
 static_assert(kMeasureBlock % kLanes == 0, "every block starts at lane 0");
+constexpr size_t kLaneStride = 16;  // see GroupAvx2
 
 struct Totals {
     float Lo = kInf, Hi = -kInf;
@@ -32,6 +33,13 @@ struct Picker {
 
     void To(size_t end)
     {
+        // Four at a time while they fit: the loop's own count and branch cost more than a pick.
+        for (; Next + 3 * Stride < end; Next += 4 * Stride, Out += 4) {
+            Out[0] = X[Next];
+            Out[1] = X[Next + Stride];
+            Out[2] = X[Next + 2 * Stride];
+            Out[3] = X[Next + 3 * Stride];
+        }
         for (; Next < end; Next += Stride) *Out++ = X[Next];
     }
 };
@@ -213,9 +221,14 @@ __attribute__((target("avx2,fma"))) inline __m256 Square(__m256 v)
 // extremes of a group that succeeds. The histogram's samples are picked after every four
 // blocks: picked after the group, they would stall the pass as a run of loads and stores.
 // Built for processors with AVX2 and FMA.
+// With every sixteenth sample wanted (InLanes, a record of about a million samples), the
+// picks are the first lanes of the first and third register of each half block, stored
+// two at a time from the registers; the picker must then stand at the group's first sample.
+template <bool InLanes>
 __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* out, TGroupSums& sums, __m128& lo,
                                                __m128& hi, Picker* pick)
 {
+    float* picked = InLanes ? pick->Out : nullptr;
     __m256 s[4], q[4];
     for (int r = 0; r < 4; ++r) s[r] = q[r] = _mm256_setzero_ps();
     __m128 glo = lo, ghi = hi;
@@ -231,6 +244,11 @@ __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* 
                     v[r] = _mm256_loadu_ps(d + half + 8 * r);
                     s[r] = AddOnFma(s[r], v[r]);
                     q[r] = _mm256_add_ps(q[r], Square(v[r]));
+                }
+                if constexpr (InLanes) {
+                    _mm_storel_pi(reinterpret_cast<__m64*>(picked),
+                                  _mm256_castps256_ps128(_mm256_unpacklo_ps(v[0], v[2])));
+                    picked += 2;
                 }
                 __m256 bl = _mm256_min_ps(_mm256_min_ps(v[0], v[1]), _mm256_min_ps(v[2], v[3]));
                 __m256 bh = _mm256_max_ps(_mm256_max_ps(v[0], v[1]), _mm256_max_ps(v[2], v[3]));
@@ -254,7 +272,11 @@ __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* 
         glo = _mm_min_ps(glo, el);
         ghi = _mm_max_ps(ghi, eh);
         PutFour(x + quad * kMeasureBlock, el, eh, out + quad);
-        if (pick) pick->To(size_t(x + (quad + 4) * kMeasureBlock - pick->X));
+        if (!InLanes && pick) pick->To(size_t(x + (quad + 4) * kMeasureBlock - pick->X));
+    }
+    if constexpr (InLanes) {
+        pick->Next += kGroup;
+        pick->Out = picked;
     }
     const __m256 t = _mm256_add_ps(_mm256_add_ps(s[0], s[1]), _mm256_add_ps(s[2], s[3]));
     const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), _mm256_setzero_ps(), _CMP_EQ_OQ);
@@ -323,7 +345,10 @@ void ScanBlocks(TScanPath path, std::span<const float> x, size_t stride, TBlockS
         const float* d = x.data() + first * kMeasureBlock;
         TBlockStats* b = scan.Blocks.data() + first;
 #if W5_X86
-        if (avx2 && n == size_t(kSumBlocks) && GroupAvx2(d, b, scan.Groups[g], lo, hi, pick)) {
+        const bool inLanes = stride == kLaneStride && picker.Next == first * kMeasureBlock;
+        if (avx2 && n == size_t(kSumBlocks) &&
+            (inLanes ? GroupAvx2<true>(d, b, scan.Groups[g], lo, hi, pick)
+                     : GroupAvx2<false>(d, b, scan.Groups[g], lo, hi, pick))) {
             t.Finite += double(kGroup);
             continue;
         }

@@ -9,14 +9,21 @@
 //
 // Why the layout is what it is: in a full view of a record far larger than the cache,
 // each column boundary lies in a part of the record and of every level that nothing has
-// read yet, so the draw costs one wait on memory per cache line it touches there, and
-// nothing else counts. Each level is therefore one array of (smallest, largest) pairs,
-// starting on a cache line, and kFanOut pairs fill one line: the children of one block,
-// which are all a boundary reads of a level for both columns beside it, are one line.
-// Per boundary that is the raw block round it plus one line per level below the
-// column's coarsest (separate min and max arrays halving at each level would cost two
-// lines a level on three times as many levels). The summaries take 1/28 of the record's
-// memory.
+// read yet, so the draw costs a wait on memory per cache line it touches there, and
+// beyond that the arithmetic of every level it climbs. Each level is therefore one array
+// of (smallest, largest) pairs, starting on a cache line, kFanOut pairs to a line (the
+// children of one block), and beside it, per block, the extremes from the first of its
+// siblings up to it and from it to the last: the part of a line a column's end takes at a
+// level is one of those, so it costs one read and no comparison of single pairs (the
+// comparisons of single pairs, scattered and mispredicted, had come to cost more than
+// the waits). Only the coarsest level a column reaches may need a part in the middle of
+// a line, read from the pairs. Per boundary that is the raw block round it plus about
+// one line per level below the column's coarsest. The summaries take 3/28 of the
+// record's memory. Levels of 2 MiB and more are offered large pages: a boundary's line
+// on each of them lies in a page of its own, whose translation would otherwise be
+// looked up again at every boundary (9 % of a full view of 100 M samples at 2x). The
+// samples themselves gain nothing measurable from large pages: only a few lines are read
+// at each boundary, and the live records are scanned in streams.
 //
 // The engine's trace drawing and CalcMinMax use it for records longer than
 // kPyramidMinCount.
@@ -28,6 +35,8 @@
 #include <cstdint>
 #include <new>
 #include <vector>
+
+#include "dsp/PageAdvice.h"
 
 class TMinMaxPyramid {
 public:
@@ -45,36 +54,49 @@ public:
     static void RangeOf(const TMinMaxPyramid* pyramid, const float* data, int64_t begin,
                         int64_t end, float& lo, float& hi);
     void Range(const float* data, int64_t begin, int64_t end, float& lo, float& hi) const;
-    // Asks for the lines that a range beginning or ending at sample k reads round k. A
-    // caller walking columns wider than kPrefetchSpan asks a few columns ahead, so that
-    // those reads are on the way whatever the columns between do; in narrower columns
-    // the boundaries are near each other and the processor's own prefetch serves.
-    static constexpr int64_t kPrefetchSpan = kBaseBlock * kFanOut * kFanOut;
-    void Prefetch(const float* data, int64_t k) const;
 
 private:
+    // Lines for the levels; a level of a long record (12 MB for 100 M samples) starts on
+    // a large page and is offered large pages.
     template <class T>
     struct LineAllocator {
         using value_type = T;
         LineAllocator() = default;
         template <class U>
         LineAllocator(const LineAllocator<U>&) {}
+        static size_t AlignFor(size_t n)
+        {
+            return n * sizeof(T) >= kLargePageBytes ? kLargePageBytes : kLineBytes;
+        }
         T* allocate(size_t n)
         {
-            return static_cast<T*>(::operator new(n * sizeof(T), std::align_val_t(kLineBytes)));
+            void* p = ::operator new(n * sizeof(T), std::align_val_t(AlignFor(n)));
+            OfferLargePages(p, n * sizeof(T));
+            return static_cast<T*>(p);
         }
-        void deallocate(T* p, size_t) { ::operator delete(p, std::align_val_t(kLineBytes)); }
+        void deallocate(T* p, size_t n) { ::operator delete(p, std::align_val_t(AlignFor(n))); }
         bool operator==(const LineAllocator&) const = default;
     };
-    // pairs[2 * b] the smallest, pairs[2 * b + 1] the largest of block b.
+    using Floats = std::vector<float, LineAllocator<float>>;
+    // pairs[2 * b] the smallest, pairs[2 * b + 1] the largest of block b < size; the pairs
+    // run on to a whole line, so a read of the last line never leaves them. ends[4 * b ..]:
+    // the smallest and largest of the blocks from the first of b's line up to b, then of
+    // those from b to the last of its line (or of the level).
     struct Level {
-        std::vector<float, LineAllocator<float>> pairs;
-        int64_t Size() const { return int64_t(pairs.size() / 2); }
+        Floats pairs, ends;
+        int64_t size = 0;
+        int64_t Size() const { return size; }
+        void Resize(int64_t blocks);
+        void FindEnds();
     };
     static_assert(kFanOut * 2 * sizeof(float) == kLineBytes, "a block's children fill one line");
 
     void BuildLevel(const Level& below, Level& next);
-    void Take(int level, int64_t first, int64_t last, float& lo, float& hi) const;
+    // Blocks first .. last-1 of a level into the running extremes of `acc`.
+    template <class Acc>
+    void Take(const Level& level, int64_t first, int64_t last, Acc& acc) const;
+    template <class Acc>
+    void RangeWith(const float* data, int64_t begin, int64_t end, float& lo, float& hi) const;
 
     std::vector<Level> levels_;
     int64_t count_ = 0;

@@ -80,14 +80,6 @@ void TWaveData::SetScaleY(TSignal* sig, float newScale, int iMode)
     sig->ScaleY = newScale;
 }
 
-namespace {
-
-// How many columns ahead a wide column's boundary is asked for: the reads of about this
-// many columns are then in flight at once.
-constexpr int32_t kPrefetchColumns = 4;
-
-} // namespace
-
 // First the extremes of every column, then their rows: the rows of a column wait on its
 // scan and on a division, and worked out column after column that wait was paid at every
 // column; apart, the scans follow each other and the rows are worked out in a stream.
@@ -103,7 +95,6 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
     n = std::max(std::min(n, width), 0);
     fill_->Begin(n);
     const TMinMaxPyramid* summary = SummaryFor(sig);
-    const TMinMaxPyramid* ahead = scaleX > TMinMaxPyramid::kPrefetchSpan ? summary : nullptr;
 
     columns_.resize(size_t(n));
     // Within int32 and from zero up, floor(i * ScaleX) is the product truncated: the
@@ -125,9 +116,6 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
             continue;
         }
         if (!started) prevK = k;
-        if (ahead)
-            ahead->Prefetch(sig->Data, int64_t(sig->FirstSample) +
-                                           Floor32(double(i + kPrefetchColumns) * scaleX));
         if (k - prevK < 2) {
             c.Kind = TColumnExtremes::Sample;
             c.Lo = sig->Data[k];

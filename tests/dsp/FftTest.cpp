@@ -2,8 +2,10 @@
 // reference, for every instruction-set build this processor runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdint>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -69,6 +71,17 @@ double RelativeError(const std::vector<Cd>& ref, Get got)
     return err / peak;
 }
 
+// Largest error of magnitudes against the reference's, relative to the largest.
+double MagnitudeError(const std::vector<Cd>& ref, const std::vector<float>& got)
+{
+    double peak = 0, err = 0;
+    for (size_t k = 0; k < ref.size(); ++k) {
+        peak = std::max(peak, std::abs(ref[k]));
+        err = std::max(err, std::abs(got[k] - std::abs(ref[k])));
+    }
+    return err / peak;
+}
+
 std::vector<const TFftKernels*> Builds()
 {
     const TFftKernels* k[3];
@@ -121,25 +134,46 @@ TEST(Fft, EveryBuildMatchesTheReference)
     }
 }
 
+// Up to a record that leaves the last-level cache, whose plan takes radix 8 at every
+// long stride.
 TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceInPlace)
 {
-    for (const TFftKernels* build : Builds()) {
-        for (int m : {1, 2, 3, 6, 10, 15, 18}) {
+    for (int m : {1, 2, 3, 6, 10, 15, 18, 22}) {
+        const size_t n = size_t{1} << m;
+        const TFftPlan& plan = FftPlanFor(m - 1);
+        const std::vector<float> input = Random(n, unsigned(m));
+        std::vector<Cd> ref(input.begin(), input.end());
+        Recursive(ref);
+        std::vector<float> scratch(size_t(plan.Scratch));
+        for (const TFftKernels* build : Builds()) {
             SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
-            const size_t n = size_t{1} << m;
-            const TFftPlan& plan = FftPlanFor(m - 1);
-            std::vector<float> x = Random(n, unsigned(m)), scratch(size_t(plan.Scratch));
-            std::vector<Cd> ref(x.begin(), x.end());
-            Recursive(ref);
+            std::vector<float> x = input;
             build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
-            double peak = 0, err = 0;
-            for (size_t k = 0; k < n; ++k) {
-                peak = std::max(peak, std::abs(ref[k]));
-                err = std::max(err, std::abs(x[k] - std::abs(ref[k])));
-            }
-            EXPECT_LT(err / peak, 2e-6);
+            EXPECT_LT(MagnitudeError(ref, x), 2e-6);
         }
     }
+}
+
+// Samples on every 16-byte boundary of a cache line (records come from calloc): the
+// 1 K transform reads them by a different path for each.
+TEST(Fft, RealMagnitudesOfEveryBuildMatchTheReferenceAtAnyBoundary)
+{
+    const int m = 10;
+    const size_t n = size_t{1} << m;
+    const TFftPlan& plan = FftPlanFor(m - 1);
+    const std::vector<float> samples = Random(n, 11);
+    std::vector<Cd> ref(samples.begin(), samples.end());
+    Recursive(ref);
+    std::vector<float> buffer(n + 32), got(n), scratch(size_t(plan.Scratch));
+    const auto at = reinterpret_cast<uintptr_t>(buffer.data());
+    float* line = buffer.data() + (64 - at % 64) % 64 / sizeof(float);
+    for (const TFftKernels* build : Builds())
+        for (int offset : {0, 4, 8, 12}) {
+            SCOPED_TRACE(testing::Message() << build->Name << " offset " << offset);
+            std::copy(samples.begin(), samples.end(), line + offset);
+            build->RealMagnitudes(plan, line + offset, got.data(), scratch.data());
+            EXPECT_LT(MagnitudeError(ref, got), 2e-6);
+        }
 }
 
 // The two-pass form that long records take, on sizes small enough for the reference:
@@ -156,12 +190,7 @@ TEST(Fft, SplitRealMagnitudesOfEveryBuildMatchTheReference)
             std::vector<Cd> ref(x.begin(), x.end());
             Recursive(ref);
             build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
-            double peak = 0, err = 0;
-            for (size_t k = 0; k < n; ++k) {
-                peak = std::max(peak, std::abs(ref[k]));
-                err = std::max(err, std::abs(x[k] - std::abs(ref[k])));
-            }
-            EXPECT_LT(err / peak, 2e-6);
+            EXPECT_LT(MagnitudeError(ref, x), 2e-6);
         }
     }
 }
@@ -201,6 +230,30 @@ TEST(Fft, OutOfRangeSizesLeaveTheDataAlone)
     EXPECT_EQ(re[1], 2);
     EXPECT_EQ(im[0], 3);
     EXPECT_EQ(im[1], 4);
+}
+
+// A tone whose bin squares past the float range while its parts stay below the guard's
+// limit: the vector forms hand the whole spectrum to the guarded one, which must still
+// give every bin right (at 1 K the transform arrives halved and is scaled back).
+TEST(Fft, BinsSquaringPastTheFloatRangeStayRightInEveryBuild)
+{
+    for (const TFftKernels* build : Builds()) {
+        for (int m : {10, 12}) {
+            SCOPED_TRACE(testing::Message() << build->Name << " m " << m);
+            const size_t n = size_t{1} << m;
+            const TFftPlan& plan = FftPlanFor(m - 1);
+            // Bin 37 at 1.2e19 (squared 1.44e38), each part 8.5e18.
+            std::vector<float> x = Random(n, 9), scratch(size_t(plan.Scratch));
+            const double a = 2 * 1.2e19 / double(n);
+            for (size_t i = 0; i < n; ++i)
+                x[i] = float(a * std::cos(2 * std::numbers::pi * 37 * double(i) / double(n) + std::numbers::pi / 4)) +
+                       1e12f * x[i];
+            std::vector<Cd> ref(x.begin(), x.end());
+            Recursive(ref);
+            build->RealMagnitudes(plan, x.data(), x.data(), scratch.data());
+            EXPECT_LT(MagnitudeError(ref, x), 2e-6);
+        }
+    }
 }
 
 // Samples whose squares leave the float range still give finite magnitudes, whichever

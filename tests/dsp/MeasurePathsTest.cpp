@@ -154,6 +154,11 @@ std::vector<Record> Records()
         {"long, NaN and inf in many groups", With(NoisySine(140001, 40, 0.02), [](auto& v) {
              for (size_t i = 700; i < v.size(); i += 1001) v[i] = i % 2 ? kNaN : kInf;
          })},
+        // Every sixteenth sample goes to the histogram, picked from the registers, and by
+        // the plain picker in the groups that hold a NaN.
+        {"a million samples, NaN in a few groups", With(NoisySine(1000000, 30, 0.02), [](auto& v) {
+             for (size_t i = 5000; i < v.size(); i += 99991) v[i] = kNaN;
+         })},
     };
 }
 
