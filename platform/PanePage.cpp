@@ -36,8 +36,10 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type t = event->type();
-        const bool fromTabs = watched == tabs_ && (t == QEvent::PaletteChange || t == QEvent::StyleChange);
-        const bool fromPage = watched == page_ && (t == QEvent::Show || t == QEvent::Resize || t == QEvent::Move);
+        const bool fromTabs =
+            watched == tabs_ && (t == QEvent::PaletteChange || t == QEvent::StyleChange);
+        const bool fromPage =
+            watched == page_ && (t == QEvent::Show || t == QEvent::Resize || t == QEvent::Move);
         if ((fromTabs || fromPage) && !busy_) Follow();
         return false;
     }

@@ -162,7 +162,11 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     }
     p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
     drawnIn_ = r;
-    for (const auto& [line, top] : placed) drawnAt_.emplace_back(top, line.ascent() + line.descent());
-    for (size_t i = 0; i < placed.size(); ++i)
-        if (event->region().intersects(Stripe(i))) placed[i].first.draw(&p, QPointF(r.x(), r.y() + placed[i].second));
+    for (const auto& [line, top] : placed)
+        drawnAt_.emplace_back(top, line.ascent() + line.descent());
+    // Only the lines the event asks for: after a new text, those that changed.
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!event->region().intersects(Stripe(i))) continue;
+        placed[i].first.draw(&p, QPointF(r.x(), r.y() + placed[i].second));
+    }
 }
