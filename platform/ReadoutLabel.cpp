@@ -67,7 +67,11 @@ void TReadoutLabel::Show(const QString& text)
         return;
     }
     // The label would send all of itself to be drawn again: held back while the text is
-    // set, the changed stripes go instead. The size is fixed, so nothing moves.
+    // set, the changed stripes go instead. The size is fixed, so nothing moves. Qt keeps
+    // this attribute for its own bookkeeping; setUpdatesEnabled(true) would post the whole
+    // label again, so the attribute is flipped round the one call, with nothing else
+    // between. Should a Qt release change what setText does under it, the readout tests,
+    // which compare the screen with a whole redraw, say so.
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(text);
     setAttribute(Qt::WA_UpdatesDisabled, false);
