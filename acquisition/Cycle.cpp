@@ -19,6 +19,7 @@
 #include "platform/Formats.h"
 #include "platform/Image.h"
 #include "platform/Line.h"
+#include "platform/ReadoutLabel.h"
 #include "platform/SatInt.h"
 #include "platform/Timer.h"
 
@@ -59,16 +60,11 @@ TReadoutTexts ReadoutHeaders(const TfrmOsc& f, bool running)
     return t;
 }
 
-void ShowText(QLabel* label, const QString& text)
-{
-    if (label->text() != text) label->setText(text);
-}
-
 void ShowReadouts(TfrmOsc& f, const TReadoutTexts& t)
 {
-    ShowText(f.LbStat, t.stat);
-    ShowText(f.lbSIG, t.sig);
-    ShowText(f.LbLink, t.link);
+    ShowReadout(f.LbStat, t.stat);
+    ShowReadout(f.lbSIG, t.sig);
+    ShowReadout(f.LbLink, t.link);
 }
 
 // The next recorded frame of channel i, or none when there is none.

@@ -6,6 +6,7 @@
 #include "acquisition/StatsPanel.h"
 #include "app/MainWindow.h"
 #include "dsp/Measurements.h"
+#include "platform/ReadoutLabel.h"
 #include "wavelib/Engine.h"
 
 void WriteMeasurements(TfrmOsc& f)
@@ -26,7 +27,7 @@ void WriteMeasurements(TfrmOsc& f)
                 if (shown) text += MeasurementLine(i, m) + "\n";
             }
         }
-        if (shown) f.LbMeas->setText(text);
+        if (shown) ShowReadout(f.LbMeas, text);
     }
     WriteStatistics(f);
 }

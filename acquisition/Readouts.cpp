@@ -7,6 +7,7 @@
 #include "acquisition/SpectralPeak.h"
 #include "app/MainWindow.h"
 #include "platform/Line.h"
+#include "platform/ReadoutLabel.h"
 #include "platform/SatInt.h"
 #include "platform/Tag.h"
 
@@ -83,12 +84,12 @@ void TimeMarkerText(TfrmOsc& f, int i)
 {
     const TSignal& R = *f.SigT[i];
     if (R.Count == 0 || !f.CurSig) {
-        f.LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        ShowReadout(f.LbIzm, QStringLiteral("МАРКЕР:\n"));
         return;
     }
     const int x = Trunc32(double(f.MarkerCol));
     const int n = i + 1;
-    f.LbIzm->setText(QStringLiteral("МАРКЕР:\nU%1=").arg(n) +
+    ShowReadout(f.LbIzm, QStringLiteral("МАРКЕР:\nU%1=").arg(n) +
                      Num(R.Data[SampleAt(R, f.MarkerCol)], 6) + QStringLiteral("В\nTime%1=").arg(n) +
                      TimeAt(f, x));
 }
@@ -117,7 +118,7 @@ void TfrmOsc::ChannelReadouts(int i, QString& stat, QString& sig)
 void TfrmOsc::MarkerReadout(int i)
 {
     if (LineX->isHidden()) {
-        LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        ShowReadout(LbIzm, QStringLiteral("МАРКЕР:\n"));
         return;
     }
     if (SpecMode > 0)
@@ -132,10 +133,10 @@ void TfrmOsc::SpecMarkerText()
     const std::optional<TSpectralPeak> peak = SpectralPeakAt(*CurSig, double(MarkerHz));
     if (!peak) return;
     if (!peak->Clean()) {
-        LbIzm->setText(QStringLiteral("МАРКЕР:\n"));
+        ShowReadout(LbIzm, QStringLiteral("МАРКЕР:\n"));
         return;
     }
     const QStringList fields = SpectralPeakFields(*peak);
-    LbIzm->setText(QStringLiteral("МАРКЕР:\n") + fields[0] + QStringLiteral("\n  ") + fields[1] +
+    ShowReadout(LbIzm, QStringLiteral("МАРКЕР:\n") + fields[0] + QStringLiteral("\n  ") + fields[1] +
                    QStringLiteral("\n") + fields[2] + QStringLiteral("\n") + fields[3]);
 }

@@ -8,6 +8,7 @@
 #include "dsp/Measurements.h"
 #include "app/MainWindow.h"
 #include "wavelib/Engine.h"
+#include "platform/ReadoutLabel.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void WriteStatistics(TfrmOsc& f)
 {
     if (f.pnStat->isHidden()) return;
     const QString text = StatisticsText(f.MeasStats, f.KanOn, f.nKan);
-    if (f.LbStatMeas->text() != text) f.LbStatMeas->setText(text);
+    ShowReadout(f.LbStatMeas, text);
 }
 
 void TfrmOsc::ConnectStatistics()

@@ -26,6 +26,7 @@
 #include "platform/Line.h"
 #include "platform/RadioGroup.h"
 #include "platform/StepButton.h"
+#include "platform/PanePage.h"
 #include "platform/Timer.h"
 
 namespace {
@@ -132,6 +133,8 @@ void BuildTabs(TfrmOsc& f, QWidget* column)
     f.pcMain->addTab(f.tsAVH, QStringLiteral("Прибор"));
     f.pcMain->addTab(f.tsACH, QStringLiteral("АЧХ"));
     f.pcMain->addTab(f.tsDebug, QStringLiteral("Инфо"));
+    // The readouts change every pass: the pane is not drawn again under them.
+    PaintPaneColour(f.pcMain, f.tsDebug);
 }
 
 // One column per channel: caption, switch, colour square and reference track bar.

@@ -1,10 +1,11 @@
 // Large blocks of memory offered to be mapped with 2 MiB pages.
 //
 // A full view of a long record reads a line at each of thousands of places spread over
-// the tens of megabytes of its summary: with 4 KiB pages nearly every one of them misses
-// the processor's address translations as well as its caches, and the walk of the page
+// the tens of megabytes of its summary, and a transform beyond the last-level cache
+// strides through all of its scratch: with 4 KiB pages nearly every such read misses the
+// processor's address translations as well as its caches, and the walk of the page
 // tables (twice as long under a hypervisor) is paid before the line can even be asked
-// for. With 2 MiB pages the translations of the whole summary fit the processor's table.
+// for. With 2 MiB pages the translations of such a block fit the processor's table.
 //
 // Only an offer: where the system has large pages off, or none free, the block keeps small
 // pages and everything works as before.

@@ -35,6 +35,34 @@ Decimal Exact(double magnitude)
     return d;
 }
 
+// The same leading digits as Exact, as far as the first `needed` of them, from the
+// value rounded to 18 digits, which costs a fraction of the 40: the readouts ask for a
+// dozen of these a pass. Rounding to 18 or to 40 digits carries into the digits before a
+// place only through a run of nines up to it, so a digit after the needed ones that is
+// neither 0 nor 9 leaves them as they are in both; so does an integer of up to 17
+// digits, which both give exactly. Otherwise the 40 digits are worked out.
+Decimal Leading(double magnitude, int needed)
+{
+    constexpr int kShort = 18;
+    if (needed >= kShort) return Exact(magnitude);
+    char buf[40];
+    const auto r = std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific,
+                                 kShort - 1);
+    const char* e = std::find(buf, r.ptr, 'e');
+    Decimal d;
+    d.digits.reserve(kShort);
+    d.digits += buf[0];
+    d.digits.append(buf + 2, size_t(e - (buf + 2)));
+    const bool settled = std::any_of(d.digits.begin() + needed, d.digits.end(),
+                                     [](char c) { return c != '0' && c != '9'; });
+    const bool whole = magnitude < 1e17 && magnitude == std::floor(magnitude);
+    if (!settled && !whole) return Exact(magnitude);
+    const char* exp = e + 1;
+    if (exp < r.ptr && *exp == '+') ++exp;
+    std::from_chars(exp, r.ptr, d.exp10);
+    return d;
+}
+
 // `significant` digits, halves away from zero, without trailing zeros; zero digits kept
 // (or fewer) round to 0 or to one unit of the next higher place.
 Decimal Rounded(const Decimal& exact, int significant)
@@ -207,7 +235,8 @@ QString FormatFixed(double x, int precision, int decimals)
     decimals = std::clamp(decimals, 0, 18);
     const QChar sep = formats::DecimalSeparator();
     if (x == 0) return FixedText(Decimal{"0", 0}, decimals, sep);
-    const Decimal exact = Exact(std::fabs(x));
+    // Rounding reads the digits up to one past the precision, and never further.
+    const Decimal exact = Leading(std::fabs(x), precision + 1);
     Decimal d = Rounded(exact, precision);
     if (d.exp10 + 1 > precision) return Signed(x < 0, ExponentText(d, sep));
     const int upToLastDecimal = exact.exp10 + 1 + decimals;

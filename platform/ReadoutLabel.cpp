@@ -1,6 +1,7 @@
 #include "platform/ReadoutLabel.h"
 
 #include <QFontMetricsF>
+#include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
 
@@ -47,6 +48,67 @@ bool TReadoutLabel::DrawnByLines() const
            layoutDirection() == Qt::LeftToRight && OnlyPlainBreaks(text());
 }
 
+void ShowReadout(QLabel* label, const QString& text)
+{
+    if (auto* readout = dynamic_cast<TReadoutLabel*>(label))
+        readout->Show(text);
+    else if (label->text() != text)
+        label->setText(text);
+}
+
+void TReadoutLabel::Show(const QString& text)
+{
+    if (text == this->text()) return;
+    // A label out of sight draws nothing; shown again, it is drawn whole.
+    if (!isVisible()) drawnAt_.clear();
+    const std::vector<QRect> stripes = ChangedStripes(text);
+    if (stripes.empty() || !updatesEnabled()) {
+        setText(text);
+        return;
+    }
+    // The label would send all of itself to be drawn again: held back while the text is
+    // set, the changed stripes go instead. The size is fixed, so nothing moves. Qt keeps
+    // this attribute for its own bookkeeping; setUpdatesEnabled(true) would post the whole
+    // label again, so the attribute is flipped round the one call, with nothing else
+    // between. Should a Qt release change what setText does under it, the readout tests,
+    // which compare the screen with a whole redraw, say so.
+    setAttribute(Qt::WA_UpdatesDisabled, true);
+    setText(text);
+    setAttribute(Qt::WA_UpdatesDisabled, false);
+    for (const QRect& r : stripes) update(r);
+}
+
+QRect TReadoutLabel::Stripe(size_t i) const
+{
+    // Half a line above and below: the letters' ink may reach past their ascent and
+    // descent, never that far.
+    const auto [top, height] = drawnAt_[i];
+    const int y0 = int(std::floor(drawnIn_.y() + top - height / 2));
+    const int y1 = int(std::ceil(drawnIn_.y() + top + height * 1.5));
+    return QRect(0, y0, width(), y1 - y0);
+}
+
+std::vector<QRect> TReadoutLabel::ChangedStripes(const QString& text)
+{
+    if (drawnAt_.empty() || !DrawnByLines() || !OnlyPlainBreaks(text) ||
+        drawnIn_ != contentsRect().adjusted(margin(), margin(), -margin(), -margin()))
+        return {};
+    const QStringList texts = text.split('\n');
+    if (size_t(texts.size()) != drawnAt_.size() || lines_.size() < drawnAt_.size()) return {};
+    std::vector<QRect> stripes;
+    for (size_t i = 0; i < drawnAt_.size(); ++i) {
+        if (lines_[i].Text == texts[qsizetype(i)]) continue;
+        // A new line of another height moves the lines below; one too wide is clipped
+        // by the label's own drawing.
+        const QTextLine line = LayoutOf(i, texts[qsizetype(i)], linesFont_).lineAt(0);
+        if (line.ascent() + line.descent() != drawnAt_[i].second ||
+            line.naturalTextWidth() > drawnIn_.width())
+            return {};
+        stripes.push_back(Stripe(i));
+    }
+    return stripes;
+}
+
 QTextLayout& TReadoutLabel::LayoutOf(size_t i, const QString& text, const QFont& font)
 {
     if (lines_.size() <= i) lines_.resize(i + 1);
@@ -72,6 +134,7 @@ QTextLayout& TReadoutLabel::LayoutOf(size_t i, const QString& text, const QFont&
 // top left. A text that does not fit is left to the label, which clips it.
 void TReadoutLabel::paintEvent(QPaintEvent* event)
 {
+    drawnAt_.clear();
     if (!DrawnByLines()) {
         lines_.clear();
         QLabel::paintEvent(event);
@@ -102,5 +165,12 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
         return;
     }
     p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
-    for (const auto& [line, top] : placed) line.draw(&p, QPointF(r.x(), r.y() + top));
+    drawnIn_ = r;
+    for (const auto& [line, top] : placed)
+        drawnAt_.emplace_back(top, line.ascent() + line.descent());
+    // Only the lines the event asks for: after a new text, those that changed.
+    for (size_t i = 0; i < placed.size(); ++i) {
+        if (!event->region().intersects(Stripe(i))) continue;
+        placed[i].first.draw(&p, QPointF(r.x(), r.y() + placed[i].second));
+    }
 }

@@ -5,7 +5,9 @@
 //
 // Drawn plain, it draws as a plain label does, pixel for pixel, but keeps each line's
 // layout: a pass changes a few numbers, and shaping the lines that stayed the same
-// again cost more than the rest of the label's drawing.
+// again cost more than the rest of the label's drawing. Given its text through
+// ShowReadout, it sends only the lines whose text changed to be drawn again, so neither
+// it nor what lies under it is drawn again where nothing changed.
 #pragma once
 
 #include <QFont>
@@ -18,6 +20,8 @@
 class TReadoutLabel : public QLabel {
 public:
     explicit TReadoutLabel(const QString& text, QWidget* parent = nullptr);
+    // The new text; nothing is done when it is the one shown.
+    void Show(const QString& text);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -31,7 +35,19 @@ private:
     };
     bool DrawnByLines() const;
     QTextLayout& LayoutOf(size_t i, const QString& text, const QFont& font);
+    // The label's stripes that `text` changes against what was last drawn by lines;
+    // none when the change can move a line, or the label was not drawn so.
+    std::vector<QRect> ChangedStripes(const QString& text);
+    // The stripe line i of the last drawing stood in, and the rows its ink can reach.
+    QRect Stripe(size_t i) const;
 
     std::vector<Line> lines_;
     QFont linesFont_;
+    // Where the last drawing by lines put each line: its top and height in the label.
+    std::vector<std::pair<qreal, qreal>> drawnAt_;
+    QRect drawnIn_;
 };
+
+// Gives a readout label its text; any other label is set as a label is, and only when
+// its text changes.
+void ShowReadout(QLabel* label, const QString& text);

@@ -2,6 +2,7 @@
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -13,6 +14,7 @@
 #include "platform/GlowEffect.h"
 #include "platform/Image.h"
 #include "platform/LargePages.h"
+#include "platform/PanePage.h"
 #include "platform/Line.h"
 #include "platform/RadioGroup.h"
 #include "platform/ReadoutLabel.h"
@@ -415,4 +417,97 @@ TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
             readout.render(&b);
             EXPECT_TRUE(a == b) << text;
         }
+}
+
+// Given its texts through Show, a readout sends only its changed lines to be drawn
+// again: what the screen then shows must be what drawing the whole window shows, through
+// lines that change, stay, grow wider, change height, come and go, and a selection.
+TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
+{
+    QWidget window;
+    window.setFixedSize(170, 110);
+    window.setAutoFillBackground(true);
+    QPalette pal = window.palette();
+    pal.setColor(QPalette::Window, QColor(0xE8, 0xEC, 0xF0));
+    window.setPalette(pal);
+    auto* readout = new TReadoutLabel(QString{}, &window);
+    readout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    readout->setGeometry(5, 5, 160, 100);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    // The pointer away: a selectable label is drawn by the label's own code.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(readout, &leave);
+    const char* const texts[] = {
+        "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ\nЦикл 26 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.32 мВ 98.9 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-1 мВ 2 мВ 3 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\nÅÇ ÿ gÉ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ and a tail far too wide to fit\nЦикл 1 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n1\n2\n3",
+        "СИГНАЛ:\n2",
+        "СИГНАЛ:\n3",
+    };
+    for (const char* text : texts) {
+        readout->Show(QString::fromUtf8(text));
+        QTest::qWait(20);
+        EXPECT_EQ(readout->text(), QString::fromUtf8(text));
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage whole = window.grab().toImage();
+        EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
+                    whole.convertToFormat(QImage::Format_RGB32))
+            << text;
+    }
+    // Texts given while it is out of sight show when it is shown again.
+    readout->hide();
+    readout->Show(QStringLiteral("СИГНАЛ:\n7"));
+    readout->Show(QStringLiteral("СИГНАЛ:\n8"));
+    readout->show();
+    readout->Show(QStringLiteral("СИГНАЛ:\n9"));
+    QTest::qWait(20);
+    EXPECT_TRUE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) ==
+                window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+}
+
+// A page that paints the pane's colour must leave every pixel of the tab widget as it
+// was, on the screen too, and through a new palette.
+TEST(PanePage, APageInThePanesColourChangesNoPixel)
+{
+    struct Tabs {
+        QTabWidget tabs;
+        QWidget* page = new QWidget;
+        explicit Tabs(const QPalette& palette)
+        {
+            tabs.setPalette(palette);
+            tabs.resize(220, 160);
+            (new QLabel(QStringLiteral("ПАРАМЕТРЫ:\nFreq1=500 МГц"), page))->move(4, 4);
+            tabs.addTab(new QWidget, QStringLiteral("Прибор"));
+            tabs.addTab(page, QStringLiteral("Инфо"));
+            tabs.setCurrentWidget(page);
+            tabs.show();
+        }
+        QImage Screen() const
+        {
+            return tabs.screen()->grabWindow(tabs.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        }
+    };
+    QPalette warm = QApplication::palette();
+    warm.setColor(QPalette::Button, QColor(0xF0, 0xD8, 0xC0));
+    warm.setColor(QPalette::Window, QColor(0xE0, 0xC8, 0xB0));
+    Tabs plain(QApplication::palette()), plainWarm(warm), filled(QApplication::palette());
+    PaintPaneColour(&filled.tabs, filled.page);
+    filled.tabs.setCurrentIndex(0);
+    filled.tabs.setCurrentWidget(filled.page);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&filled.tabs));
+    QTest::qWait(20);
+    EXPECT_TRUE(filled.page->autoFillBackground());
+    EXPECT_TRUE(filled.tabs.grab().toImage() == plain.tabs.grab().toImage());
+    EXPECT_TRUE(filled.Screen() == plain.Screen());
+    // Here the style's pane under the page's edge is not of one colour: the page is
+    // left clear, and the old colour must not stay.
+    filled.tabs.setPalette(warm);
+    QTest::qWait(20);
+    EXPECT_FALSE(plainWarm.tabs.grab().toImage() == plain.tabs.grab().toImage());
+    EXPECT_TRUE(filled.tabs.grab().toImage() == plainWarm.tabs.grab().toImage());
 }
