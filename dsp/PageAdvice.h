@@ -10,7 +10,7 @@
 // Only an offer: where the system has large pages off, or none free, the block keeps small
 // pages and everything works as before.
 //
-// May include: the standard library.
+// May include: the standard library; the source file also the system's <sys/mman.h>.
 #pragma once
 
 #include <cstddef>
