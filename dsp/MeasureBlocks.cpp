@@ -300,7 +300,9 @@ __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* 
     float* picked = InLanes ? pick->Out : nullptr;
     const __m256 zero = _mm256_setzero_ps();
     SumRegisters r{zero, zero, zero, zero, zero, zero, zero, zero};
-    __m128 glo = lo, ghi = hi;
+    // Each four blocks' extremes, folded into the group's after the group: held in
+    // registers across it, they too would leave the blocks short of registers.
+    alignas(16) float ql[kSumBlocks], qh[kSumBlocks];
     for (int quad = 0; quad < kSumBlocks; quad += 4) {
         // The four blocks' extremes wait in memory for the transpose: kept in registers,
         // they would push the sums out.
@@ -313,8 +315,8 @@ __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* 
         const __m256 lv[4] = {_mm256_load_ps(l[0]), _mm256_load_ps(l[1]), _mm256_load_ps(l[2]), _mm256_load_ps(l[3])};
         const __m256 hv[4] = {_mm256_load_ps(h[0]), _mm256_load_ps(h[1]), _mm256_load_ps(h[2]), _mm256_load_ps(h[3])};
         const __m128 el = Extremes<true>(lv), eh = Extremes<false>(hv);
-        glo = _mm_min_ps(glo, el);
-        ghi = _mm_max_ps(ghi, eh);
+        _mm_store_ps(ql + quad, el);
+        _mm_store_ps(qh + quad, eh);
         PutFour(d, el, eh, out + quad);
         if (!InLanes && pick) pick->To(size_t(d + 4 * kMeasureBlock - pick->X));
     }
@@ -327,8 +329,10 @@ __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* 
     if (_mm256_movemask_ps(ok) != 0xFF) return false;
     const __m256 s[4] = {r.S0, r.S1, r.S2, r.S3}, q[4] = {r.Q0, r.Q1, r.Q2, r.Q3};
     sums = AddUpAvx2(s, q, double(kGroup));
-    lo = glo;
-    hi = ghi;
+    for (int quad = 0; quad < kSumBlocks; quad += 4) {
+        lo = _mm_min_ps(lo, _mm_load_ps(ql + quad));
+        hi = _mm_max_ps(hi, _mm_load_ps(qh + quad));
+    }
     return true;
 }
 
