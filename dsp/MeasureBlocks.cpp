@@ -362,9 +362,33 @@ TBlockStats PartBlock(const float* x, size_t count)
     return b;
 }
 
+// The samples of a part group, four lanes at a time, each lane's sums in double (a
+// float's square is exact in double), the lanes added last: the same for every path, and
+// a quarter of the steps of adding them one by one.
+typedef double Doubles __attribute__((vector_size(16)));
+
 void AddSamples(std::span<const float> x, size_t begin, size_t end, TSums& t)
 {
-    for (size_t i = begin; i < end; ++i) {
+    const Lanes zero = {0, 0, 0, 0};
+    Doubles s01 = {0, 0}, s23 = s01, q01 = s01, q23 = s01;
+    Mask finite = {0, 0, 0, 0};  // minus the count of each lane
+    size_t i = begin;
+    for (; i + kWidth <= end; i += kWidth) {
+        const Lanes v = Load(x.data() + i);
+        const Mask ok = (v - v) == zero;  // false for NaN and ±inf
+        const Lanes w = ok ? v : zero;
+        finite += ok;
+        const Doubles lo = __builtin_convertvector(__builtin_shufflevector(w, w, 0, 1), Doubles);
+        const Doubles hi = __builtin_convertvector(__builtin_shufflevector(w, w, 2, 3), Doubles);
+        s01 += lo;
+        s23 += hi;
+        q01 += lo * lo;
+        q23 += hi * hi;
+    }
+    t.Count -= double(int64_t(finite[0]) + finite[1] + finite[2] + finite[3]);
+    t.Sum += (s01[0] + s01[1]) + (s23[0] + s23[1]);
+    t.SumSq += (q01[0] + q01[1]) + (q23[0] + q23[1]);
+    for (; i < end; ++i) {
         const float v = x[i];
         if (!IsFinite(v)) continue;
         t.Count += 1;
