@@ -18,6 +18,19 @@ bool WritablePixels(const QImage& image)
     }
 }
 
+// A trace's segments are one pixel wide and a few to some hundred rows high: four rows a
+// step, where the loop's own count and branch would cost more than each row's store.
+void StoreDown(uchar* row, qsizetype stride, int rows, uint32_t argb)
+{
+    for (; rows >= 4; rows -= 4, row += 4 * stride) {
+        *reinterpret_cast<uint32_t*>(row) = argb;
+        *reinterpret_cast<uint32_t*>(row + stride) = argb;
+        *reinterpret_cast<uint32_t*>(row + 2 * stride) = argb;
+        *reinterpret_cast<uint32_t*>(row + 3 * stride) = argb;
+    }
+    for (; rows > 0; --rows, row += stride) *reinterpret_cast<uint32_t*>(row) = argb;
+}
+
 } // namespace
 
 bool FillOpaqueRects(QImage& image, std::span<const QRect> rects, uint32_t argb)
@@ -41,7 +54,7 @@ bool FillOpaqueRects(QImage& image, std::span<const QRect> rects, uint32_t argb,
         uchar* row = bits + top * stride + qsizetype(left) * 4;
         const int width = right - left + 1;
         if (width == 1) {
-            for (int y = top; y <= bottom; ++y, row += stride) *reinterpret_cast<uint32_t*>(row) = argb;
+            StoreDown(row, stride, bottom - top + 1, argb);
             continue;
         }
         for (int y = top; y <= bottom; ++y, row += stride)

@@ -100,13 +100,18 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
     // Within int32 and from zero up, floor(i * ScaleX) is the product truncated: the
     // saturating helper is needed only for scales that reach past it (or are not numbers).
     const bool plainSteps = scaleX > 0 && double(n) * double(scaleX) < 2147483647.0;
+    // Held in locals: the column kinds are bytes, and a byte's store may alias anything,
+    // so the record's fields would be loaded again after every column.
+    const int64_t count = sig->Count, first = sig->FirstSample;
+    const float* data = sig->Data;
+    TColumnExtremes* columns = columns_.data();
     int64_t prevK = 0;
     bool started = false;
     for (int32_t i = 0; i < n; ++i) {
-        TColumnExtremes& c = columns_[size_t(i)];
+        TColumnExtremes& c = columns[i];
         const double step = double(i) * scaleX;
-        const int64_t k = int64_t(sig->FirstSample) + (plainSteps ? int64_t(step) : int64_t(Floor32(step)));
-        if (k >= sig->Count) {
+        const int64_t k = first + (plainSteps ? int64_t(step) : int64_t(Floor32(step)));
+        if (k >= count) {
             n = i;
             break;
         }
@@ -118,13 +123,13 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
         if (!started) prevK = k;
         if (k - prevK < 2) {
             c.Kind = TColumnExtremes::Sample;
-            c.Lo = sig->Data[k];
+            c.Lo = data[k];
         } else {
             c.Kind = TColumnExtremes::Range;
             if (k + 1 - prevK < kShortRun)
-                ShortRunMinMax(sig->Data + prevK, k + 1 - prevK, c.Lo, c.Hi);
+                ShortRunMinMax(data + prevK, k + 1 - prevK, c.Lo, c.Hi);
             else
-                TMinMaxPyramid::RangeOf(summary, sig->Data, prevK, k + 1, c.Lo, c.Hi);
+                TMinMaxPyramid::RangeOf(summary, data, prevK, k + 1, c.Lo, c.Hi);
         }
         started = true;
         prevK = k;
@@ -135,32 +140,36 @@ void TWaveData::DrawColumns(TSignal* sig, const TSignal& d)
     // time (columns showing nothing end a run).
     rowsFrom_.resize(size_t(n));
     rowsTo_.resize(size_t(n));
+    int32_t* rowsFrom = rowsFrom_.data();
+    int32_t* rowsTo = rowsTo_.data();
+    const int32_t top = r.Top, bottom = r.Bottom, left = r.Left;
+    TColumnFill& fill = *fill_;
     int32_t prevRow = z, runLeft = 0, run = 0;
     started = false;
     for (int32_t i = 0; i < n; ++i) {
-        const TColumnExtremes& c = columns_[size_t(i)];
+        const TColumnExtremes& c = columns[i];
         if (c.Kind == TColumnExtremes::None) {
-            fill_->AddColumns(r.Left + runLeft, rowsFrom_.data(), rowsTo_.data(), run);
+            fill.AddColumns(left + runLeft, rowsFrom, rowsTo, run);
             run = 0;
             continue;
         }
         int32_t row, from = prevRow;
         if (c.Kind == TColumnExtremes::Sample) {
-            row = SampleRow(z, c.Lo, scaleY, r.Top, r.Bottom);
+            row = SampleRow(z, c.Lo, scaleY, top, bottom);
         } else {
-            row = TraceRow(z, c.Hi, scaleY, r.Top, r.Bottom);
-            from = TraceRow(z, c.Lo, scaleY, r.Top, r.Bottom);
+            row = TraceRow(z, c.Hi, scaleY, top, bottom);
+            from = TraceRow(z, c.Lo, scaleY, top, bottom);
         }
         if (started) {
             if (run == 0) runLeft = i;
-            rowsFrom_[size_t(run)] = from;
-            rowsTo_[size_t(run)] = row;
+            rowsFrom[run] = from;
+            rowsTo[run] = row;
             ++run;
         }
         started = true;
         prevRow = row;
     }
-    fill_->AddColumns(r.Left + runLeft, rowsFrom_.data(), rowsTo_.data(), run);
+    fill.AddColumns(left + runLeft, rowsFrom, rowsTo, run);
 }
 
 // The column segments are kept for the end of the scene, as the spans of their columns

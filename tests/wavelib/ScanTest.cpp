@@ -219,6 +219,22 @@ TEST(PixelFill, CoversWhatThePainterFills)
     }
     EXPECT_EQ(direct, painted);
 
+    // A trace's one-pixel columns, apart, of every height a few rows a step leaves over.
+    std::vector<QRect> columns;
+    for (int h = 1; h <= 11; ++h) columns.emplace_back(3 * h, 70 - h * 5, 1, h);
+    columns.emplace_back(40, 75, 1, 9);  // past the image's bottom
+    QImage alone(100, 80, QImage::Format_ARGB32_Premultiplied);
+    alone.fill(0xFF2F4F4F);
+    QImage alonePainted = alone.copy();
+    ASSERT_TRUE(FillOpaqueRects(alone, columns, 0xFFFFD700));
+    {
+        QPainter p(&alonePainted);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(0xFFFFD700));
+        p.drawRects(columns.data(), int(columns.size()));
+    }
+    EXPECT_EQ(alone, alonePainted);
+
     const QImage before = direct.copy();
     EXPECT_FALSE(FillOpaqueRects(direct, rects, 0x80FFD700));
     QImage mono(100, 80, QImage::Format_Mono);
