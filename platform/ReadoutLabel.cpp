@@ -1,8 +1,10 @@
 #include "platform/ReadoutLabel.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -61,13 +63,13 @@ void TReadoutLabel::Show(const QString& text)
     if (text == this->text()) return;
     // A label out of sight draws nothing; shown again, it is drawn whole.
     if (!isVisible()) drawnAt_.clear();
-    const std::vector<QRect> stripes = ChangedStripes(text);
-    if (stripes.empty() || !updatesEnabled()) {
+    const std::vector<QRect> parts = ChangedParts(text);
+    if (parts.empty() || !updatesEnabled()) {
         setText(text);
         return;
     }
     // The label would send all of itself to be drawn again: held back while the text is
-    // set, the changed stripes go instead. The size is fixed, so nothing moves. Qt keeps
+    // set, the changed parts go instead. The size is fixed, so nothing moves. Qt keeps
     // this attribute for its own bookkeeping; setUpdatesEnabled(true) would post the whole
     // label again, so the attribute is flipped round the one call, with nothing else
     // between. Should a Qt release change what setText does under it, the readout tests,
@@ -75,7 +77,7 @@ void TReadoutLabel::Show(const QString& text)
     setAttribute(Qt::WA_UpdatesDisabled, true);
     setText(text);
     setAttribute(Qt::WA_UpdatesDisabled, false);
-    for (const QRect& r : stripes) update(r);
+    for (const QRect& r : parts) update(r);
 }
 
 QRect TReadoutLabel::Stripe(size_t i) const
@@ -88,25 +90,84 @@ QRect TReadoutLabel::Stripe(size_t i) const
     return QRect(0, y0, width(), y1 - y0);
 }
 
-std::vector<QRect> TReadoutLabel::ChangedStripes(const QString& text)
+std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
 {
     if (drawnAt_.empty() || !DrawnByLines() || !OnlyPlainBreaks(text) ||
         drawnIn_ != contentsRect().adjusted(margin(), margin(), -margin(), -margin()))
         return {};
     const QStringList texts = text.split('\n');
     if (size_t(texts.size()) != drawnAt_.size() || lines_.size() < drawnAt_.size()) return {};
-    std::vector<QRect> stripes;
+    std::vector<QRect> parts;
     for (size_t i = 0; i < drawnAt_.size(); ++i) {
         if (lines_[i].Text == texts[qsizetype(i)]) continue;
+        const std::vector<Glyph> before = GlyphsOf(lines_[i]);
         // A new line of another height moves the lines below; one too wide is clipped
         // by the label's own drawing.
         const QTextLine line = LayoutOf(i, texts[qsizetype(i)], linesFont_).lineAt(0);
         if (line.ascent() + line.descent() != drawnAt_[i].second ||
             line.naturalTextWidth() > drawnIn_.width())
             return {};
-        stripes.push_back(Stripe(i));
+        AddChangedColumns(i, before, GlyphsOf(lines_[i]), parts);
     }
-    return stripes;
+    return parts;
+}
+
+// A glyph is drawn again where the old and the new line do not both draw it, the same
+// glyph of the same font at the same place: every other pixel of the line is made of the
+// same glyphs in the same order, so it stays. A glyph's ink reaches past its advance,
+// never by half a line, as above and below.
+void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<Glyph>& before,
+                                      const std::vector<Glyph>& after,
+                                      std::vector<QRect>& parts) const
+{
+    const qreal reach = drawnAt_[i].second / 2;
+    std::vector<std::pair<qreal, qreal>> spans;
+    const auto changed = [&](const Glyph& g) {
+        spans.emplace_back(std::min(g.At.x(), g.End) - reach, std::max(g.At.x(), g.End) + reach);
+    };
+    // Both in drawing order, left to right: walked side by side, the one behind moves on.
+    size_t a = 0, b = 0;
+    while (a < before.size() || b < after.size()) {
+        if (a < before.size() && b < after.size() && before[a].SameDrawing(after[b])) {
+            ++a;
+            ++b;
+        } else if (b == after.size() || (a < before.size() && before[a].At.x() <= after[b].At.x())) {
+            changed(before[a++]);
+        } else {
+            changed(after[b++]);
+        }
+    }
+    std::sort(spans.begin(), spans.end());
+    const QRect stripe = Stripe(i);
+    const qreal x0 = drawnIn_.x();
+    for (size_t k = 0; k < spans.size();) {
+        auto [left, right] = spans[k];
+        for (++k; k < spans.size() && spans[k].first <= right; ++k) right = std::max(right, spans[k].second);
+        const int l = std::max(0, int(std::floor(x0 + left)));
+        const int r = std::min(width(), int(std::ceil(x0 + right)));
+        if (l < r) parts.emplace_back(l, stripe.y(), r - l, stripe.height());
+    }
+}
+
+const std::vector<TReadoutLabel::Glyph>& TReadoutLabel::GlyphsOf(Line& line)
+{
+    if (line.GlyphsKnown || !line.Layout) return line.Glyphs;
+    line.GlyphsKnown = true;
+    line.Glyphs.clear();
+    for (const QGlyphRun& run : line.Layout->glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        auto known = std::find(glyphFonts_.begin(), glyphFonts_.end(), font);
+        if (known == glyphFonts_.end()) known = glyphFonts_.insert(known, font);
+        const size_t f = size_t(known - glyphFonts_.begin());
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype k = 0; k < indexes.size() && k < at.size(); ++k)
+            line.Glyphs.push_back(Glyph{f, indexes[k], at[k], 0});
+    }
+    const qreal end = line.Layout->lineCount() ? line.Layout->lineAt(0).naturalTextWidth() : 0;
+    for (size_t k = 0; k < line.Glyphs.size(); ++k)
+        line.Glyphs[k].End = k + 1 < line.Glyphs.size() ? line.Glyphs[k + 1].At.x() : end;
+    return line.Glyphs;
 }
 
 QTextLayout& TReadoutLabel::LayoutOf(size_t i, const QString& text, const QFont& font)
@@ -115,6 +176,7 @@ QTextLayout& TReadoutLabel::LayoutOf(size_t i, const QString& text, const QFont&
     Line& line = lines_[i];
     if (line.Layout && line.Text == text) return *line.Layout;
     line.Text = text;
+    line.GlyphsKnown = false;
     line.Layout = std::make_unique<QTextLayout>(text, font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
@@ -137,6 +199,7 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     drawnAt_.clear();
     if (!DrawnByLines()) {
         lines_.clear();
+        glyphFonts_.clear();
         QLabel::paintEvent(event);
         return;
     }
@@ -145,7 +208,10 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     const int m = margin();
     const QRect r = contentsRect().adjusted(m, m, -m, -m);
     const QFont font = p.font();
-    if (!(font == linesFont_)) lines_.clear();
+    if (!(font == linesFont_)) {
+        lines_.clear();
+        glyphFonts_.clear();
+    }
     linesFont_ = font;
     const QStringList texts = text().split('\n');
     const qreal leading = QFontMetricsF(font).leading();

@@ -419,10 +419,11 @@ TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
         }
 }
 
-// Given its texts through Show, a readout sends only its changed lines to be drawn
+// Given its texts through Show, a readout sends only the glyphs that changed to be drawn
 // again: what the screen then shows must be what drawing the whole window shows, through
-// lines that change, stay, grow wider, change height, come and go, and a selection.
-TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
+// digits that change in place, lines that stay, shift, shrink, grow wider, change height,
+// come and go, and in an italic font whose letters reach past their neighbours.
+TEST(ReadoutLabel, PartsSentAloneLeaveTheScreenAsAWholeDrawing)
 {
     QWidget window;
     window.setFixedSize(170, 110);
@@ -438,26 +439,36 @@ TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
     // The pointer away: a selectable label is drawn by the label's own code.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(readout, &leave);
+    const auto screenIsWhole = [&] {
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage whole = window.grab().toImage();
+        return screen.convertToFormat(QImage::Format_RGB32) == whole.convertToFormat(QImage::Format_RGB32);
+    };
     const char* const texts[] = {
         "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ\nЦикл 26 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.32 мВ 98.9 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.31 мВ 98.9 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 12.3 мВ 1.11 мВ\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-1 мВ 2 мВ 3 мВ\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\nÅÇ ÿ gÉ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n1f1 WfW ff\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n1x1 W W ffj\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ and a tail far too wide to fit\nЦикл 1 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n1\n2\n3",
         "СИГНАЛ:\n2",
         "СИГНАЛ:\n3",
     };
-    for (const char* text : texts) {
-        readout->Show(QString::fromUtf8(text));
-        QTest::qWait(20);
-        EXPECT_EQ(readout->text(), QString::fromUtf8(text));
-        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
-        const QImage whole = window.grab().toImage();
-        EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
-                    whole.convertToFormat(QImage::Format_RGB32))
-            << text;
+    QFont italic(QStringLiteral("DejaVu Serif"), 13);
+    italic.setItalic(true);
+    for (const QFont& font : {readout->font(), italic}) {
+        readout->setFont(font);
+        for (const char* text : texts) {
+            readout->Show(QString::fromUtf8(text));
+            QTest::qWait(20);
+            EXPECT_EQ(readout->text(), QString::fromUtf8(text));
+            EXPECT_TRUE(screenIsWhole()) << text << " in " << font.family().toStdString();
+        }
     }
     // Texts given while it is out of sight show when it is shown again.
     readout->hide();
@@ -466,8 +477,7 @@ TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
     readout->show();
     readout->Show(QStringLiteral("СИГНАЛ:\n9"));
     QTest::qWait(20);
-    EXPECT_TRUE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) ==
-                window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(screenIsWhole());
 }
 
 // A page that paints the pane's colour must leave every pixel of the tab widget as it
