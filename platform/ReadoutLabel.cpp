@@ -92,7 +92,7 @@ QRect TReadoutLabel::Stripe(size_t i) const
 
 std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
 {
-    if (drawnAt_.empty() || !DrawnByLines() || !OnlyPlainBreaks(text) ||
+    if (drawnAt_.empty() || !glyphs_ || !DrawnByLines() || !OnlyPlainBreaks(text) ||
         drawnIn_ != contentsRect().adjusted(margin(), margin(), -margin(), -margin()))
         return {};
     const QStringList texts = text.split('\n');
@@ -100,14 +100,13 @@ std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
     std::vector<QRect> parts;
     for (size_t i = 0; i < drawnAt_.size(); ++i) {
         if (lines_[i].Text == texts[qsizetype(i)]) continue;
-        const std::vector<Glyph> before = GlyphsOf(lines_[i]);
+        const std::vector<TGlyphLine::Glyph> before = std::move(lines_[i].Glyphs.Glyphs);
         // A new line of another height moves the lines below; one too wide is clipped
         // by the label's own drawing.
-        const QTextLine line = LayoutOf(i, texts[qsizetype(i)], linesFont_).lineAt(0);
-        if (line.ascent() + line.descent() != drawnAt_[i].second ||
-            line.naturalTextWidth() > drawnIn_.width())
+        const TGlyphLine& line = LineOf(i, texts[qsizetype(i)]).Glyphs;
+        if (line.Ascent + line.Descent != drawnAt_[i].second || line.Width > drawnIn_.width())
             return {};
-        AddChangedColumns(i, before, GlyphsOf(lines_[i]), parts);
+        AddChangedColumns(i, before, line.Glyphs, parts);
     }
     return parts;
 }
@@ -116,14 +115,14 @@ std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
 // glyph of the same font at the same place: every other pixel of the line is made of the
 // same glyphs in the same order, so it stays. A glyph's ink reaches past its advance,
 // never by half a line, as above and below.
-void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<Glyph>& before,
-                                      const std::vector<Glyph>& after,
+void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<TGlyphLine::Glyph>& before,
+                                      const std::vector<TGlyphLine::Glyph>& after,
                                       std::vector<QRect>& parts) const
 {
     const qreal reach = drawnAt_[i].second / 2;
     std::vector<std::pair<qreal, qreal>> spans;
-    const auto changed = [&](const Glyph& g) {
-        spans.emplace_back(std::min(g.At.x(), g.End) - reach, std::max(g.At.x(), g.End) + reach);
+    const auto changed = [&](const TGlyphLine::Glyph& g) {
+        spans.emplace_back(std::min(g.X, g.End) - reach, std::max(g.X, g.End) + reach);
     };
     // Both in drawing order, left to right: walked side by side, the one behind moves on.
     size_t a = 0, b = 0;
@@ -131,7 +130,7 @@ void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<Glyph>& before
         if (a < before.size() && b < after.size() && before[a].SameDrawing(after[b])) {
             ++a;
             ++b;
-        } else if (b == after.size() || (a < before.size() && before[a].At.x() <= after[b].At.x())) {
+        } else if (b == after.size() || (a < before.size() && before[a].X <= after[b].X)) {
             changed(before[a++]);
         } else {
             changed(after[b++]);
@@ -149,46 +148,57 @@ void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<Glyph>& before
     }
 }
 
-const std::vector<TReadoutLabel::Glyph>& TReadoutLabel::GlyphsOf(Line& line)
-{
-    if (line.GlyphsKnown || !line.Layout) return line.Glyphs;
-    line.GlyphsKnown = true;
-    line.Glyphs.clear();
-    for (const QGlyphRun& run : line.Layout->glyphRuns()) {
-        const QRawFont font = run.rawFont();
-        auto known = std::find(glyphFonts_.begin(), glyphFonts_.end(), font);
-        if (known == glyphFonts_.end()) known = glyphFonts_.insert(known, font);
-        const size_t f = size_t(known - glyphFonts_.begin());
-        const QList<quint32> indexes = run.glyphIndexes();
-        const QList<QPointF> at = run.positions();
-        for (qsizetype k = 0; k < indexes.size() && k < at.size(); ++k)
-            line.Glyphs.push_back(Glyph{f, indexes[k], at[k], 0});
-    }
-    const qreal end = line.Layout->lineCount() ? line.Layout->lineAt(0).naturalTextWidth() : 0;
-    for (size_t k = 0; k < line.Glyphs.size(); ++k)
-        line.Glyphs[k].End = k + 1 < line.Glyphs.size() ? line.Glyphs[k + 1].At.x() : end;
-    return line.Glyphs;
-}
-
-QTextLayout& TReadoutLabel::LayoutOf(size_t i, const QString& text, const QFont& font)
+const TReadoutLabel::Line& TReadoutLabel::LineOf(size_t i, const QString& text)
 {
     if (lines_.size() <= i) lines_.resize(i + 1);
     Line& line = lines_[i];
-    if (line.Layout && line.Text == text) return *line.Layout;
+    if (line.Known && line.Text == text) return line;
     line.Text = text;
-    line.GlyphsKnown = false;
-    line.Layout = std::make_unique<QTextLayout>(text, font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);
-    line.Layout->setTextOption(option);
-    line.Layout->setCacheEnabled(true);
-    line.Layout->beginLayout();
-    QTextLine l = line.Layout->createLine();
-    if (l.isValid()) l.setLineWidth(0x01000000);
-    line.Layout->endLayout();
-    return *line.Layout;
+    line.Known = true;
+    line.Shaped.reset();
+    if (!glyphs_->Build(text, line.Glyphs)) {
+        line.Shaped = ShapedLine(text, linesFont_);
+        line.Glyphs = glyphs_->FromShaped(*line.Shaped);
+    }
+    return line;
+}
+
+// The glyphs whose ink can reach the columns asked for, as runs of one font in the
+// line's order; what lies outside them is clipped anyway.
+void TReadoutLabel::DrawGlyphs(QPainter& p, size_t i, const QPointF& at, const QRegion& asked) const
+{
+    const QRect stripe = Stripe(i);
+    std::vector<std::pair<qreal, qreal>> columns;
+    for (const QRect& r : asked)
+        if (r.intersects(stripe)) columns.emplace_back(r.left() - at.x(), r.right() + 1 - at.x());
+    const TGlyphLine& line = lines_[i].Glyphs;
+    const qreal reach = drawnAt_[i].second / 2;
+    const auto wanted = [&](const TGlyphLine::Glyph& g) {
+        return std::any_of(columns.begin(), columns.end(), [&](const auto& c) {
+            return std::min(g.X, g.End) - reach < c.second && std::max(g.X, g.End) + reach > c.first;
+        });
+    };
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    size_t font = 0;
+    const auto flush = [&] {
+        if (indexes.isEmpty()) return;
+        QGlyphRun run;
+        run.setRawFont(glyphs_->Font(font));
+        run.setGlyphIndexes(indexes);
+        run.setPositions(positions);
+        p.drawGlyphRun(at, run);
+        indexes.clear();
+        positions.clear();
+    };
+    for (const TGlyphLine::Glyph& g : line.Glyphs) {
+        if (!wanted(g)) continue;
+        if (g.Font != font) flush();
+        font = g.Font;
+        indexes.push_back(g.Index);
+        positions.push_back(QPointF(g.X, line.Ascent));
+    }
+    flush();
 }
 
 // As the painter lays out a text in a rectangle: each line starts a leading below the
@@ -199,7 +209,6 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     drawnAt_.clear();
     if (!DrawnByLines()) {
         lines_.clear();
-        glyphFonts_.clear();
         QLabel::paintEvent(event);
         return;
     }
@@ -208,22 +217,22 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     const int m = margin();
     const QRect r = contentsRect().adjusted(m, m, -m, -m);
     const QFont font = p.font();
-    if (!(font == linesFont_)) {
+    if (!glyphs_ || !(font == linesFont_)) {
         lines_.clear();
-        glyphFonts_.clear();
+        glyphs_ = TLineGlyphs::Of(font);
     }
     linesFont_ = font;
     const QStringList texts = text().split('\n');
     const qreal leading = QFontMetricsF(font).leading();
-    std::vector<std::pair<QTextLine, qreal>> placed;
-    placed.reserve(size_t(texts.size()));
+    std::vector<qreal> tops;
+    tops.reserve(size_t(texts.size()));
     qreal y = -leading;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        QTextLine line = LayoutOf(size_t(i), texts[i], font).lineAt(0);
+        const TGlyphLine& line = LineOf(size_t(i), texts[i]).Glyphs;
         y = std::ceil(y + leading);
-        placed.emplace_back(line, y);
-        y += line.ascent() + line.descent();
-        if (line.naturalTextWidth() > r.width()) y = r.height() + 1;
+        tops.push_back(y);
+        y += line.Ascent + line.Descent;
+        if (line.Width > r.width()) y = r.height() + 1;
     }
     if (y > r.height()) {
         p.end();
@@ -232,11 +241,15 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     }
     p.setPen(QPen(palette().brush(foregroundRole()), p.pen().widthF()));
     drawnIn_ = r;
-    for (const auto& [line, top] : placed)
-        drawnAt_.emplace_back(top, line.ascent() + line.descent());
+    for (size_t i = 0; i < tops.size(); ++i)
+        drawnAt_.emplace_back(tops[i], lines_[i].Glyphs.Ascent + lines_[i].Glyphs.Descent);
     // Only the lines the event asks for: after a new text, those that changed.
-    for (size_t i = 0; i < placed.size(); ++i) {
+    for (size_t i = 0; i < tops.size(); ++i) {
         if (!event->region().intersects(Stripe(i))) continue;
-        placed[i].first.draw(&p, QPointF(r.x(), r.y() + placed[i].second));
+        const QPointF at(r.x(), r.y() + tops[i]);
+        if (lines_[i].Shaped)
+            lines_[i].Shaped->lineAt(0).draw(&p, at);
+        else
+            DrawGlyphs(p, i, at, event->region());
     }
 }

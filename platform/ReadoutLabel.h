@@ -13,11 +13,12 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QRawFont>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
 #include <vector>
+
+#include "platform/GlyphLine.h"
 
 class TReadoutLabel : public QLabel {
 public:
@@ -31,38 +32,30 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // A glyph as the line draws it: which of the label's fonts, which glyph, where.
-    struct Glyph {
-        size_t Font;
-        quint32 Index;
-        QPointF At;
-        // Where its advance ends: the next glyph's place, or the line's end.
-        qreal End;
-        bool SameDrawing(const Glyph& o) const { return Font == o.Font && Index == o.Index && At == o.At; }
-    };
     struct Line {
         QString Text;
-        std::unique_ptr<QTextLayout> Layout;
-        // The layout's glyphs in drawing order, worked out when first compared.
-        std::vector<Glyph> Glyphs;
-        bool GlyphsKnown = false;
+        bool Known = false;
+        TGlyphLine Glyphs;
+        // Where the glyphs could not be put together from its characters': the shaped
+        // line, drawn through it.
+        std::unique_ptr<QTextLayout> Shaped;
     };
     bool DrawnByLines() const;
-    QTextLayout& LayoutOf(size_t i, const QString& text, const QFont& font);
-    const std::vector<Glyph>& GlyphsOf(Line& line);
+    const Line& LineOf(size_t i, const QString& text);
     // The parts of the label that `text` changes against what was last drawn by lines;
     // none when the change can move a line, or the label was not drawn so.
     std::vector<QRect> ChangedParts(const QString& text);
     // The stripe line i of the last drawing stood in, and the rows its ink can reach.
     QRect Stripe(size_t i) const;
     // The columns of line i's stripe where the glyphs `before` and `after` differ.
-    void AddChangedColumns(size_t i, const std::vector<Glyph>& before,
-                           const std::vector<Glyph>& after, std::vector<QRect>& parts) const;
+    void AddChangedColumns(size_t i, const std::vector<TGlyphLine::Glyph>& before,
+                           const std::vector<TGlyphLine::Glyph>& after, std::vector<QRect>& parts) const;
+    // Line i's glyphs that can reach into the part of its stripe the event asks for.
+    void DrawGlyphs(QPainter& p, size_t i, const QPointF& at, const QRegion& asked) const;
 
     std::vector<Line> lines_;
     QFont linesFont_;
-    // The fonts the lines' glyphs are drawn in (a line may take some from fallbacks).
-    std::vector<QRawFont> glyphFonts_;
+    std::shared_ptr<TLineGlyphs> glyphs_;
     // Where the last drawing by lines put each line: its top and height in the label.
     std::vector<std::pair<qreal, qreal>> drawnAt_;
     QRect drawnIn_;

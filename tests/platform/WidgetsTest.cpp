@@ -385,9 +385,10 @@ TEST(ImageAndTag, LargeBitmapIsAnOrdinaryImage)
     EXPECT_EQ(LargePageImage(640, 480, QImage::Format_Invalid).isNull(), true);
 }
 
-// A readout keeps its lines' layouts between texts; drawn plain it must stay what a plain
-// label draws, pixel for pixel, through new texts, lines that stay, a smaller font and
-// a text too big for it.
+// A readout keeps its lines' glyphs between texts, put together from its characters'
+// where it can; drawn plain it must stay what a plain label draws, pixel for pixel,
+// through new texts, lines that stay, lines it must shape (kerned, joined, tabbed), a
+// smaller font, an italic one and a text too big for it.
 TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
 {
     QLabel plain;
@@ -401,8 +402,11 @@ TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
         "",
         "a line far too long for the label to hold it whole, so that it is clipped",
         "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12",
+        "Freq1=500 МГц\n[1] 2.3 МГц  434 нс\nVAVA ffi e\u0301\nσ—∞ a\tb",
     };
-    for (const QFont& font : {plain.font(), small})
+    QFont italic(QStringLiteral("DejaVu Serif"), 13);
+    italic.setItalic(true);
+    for (const QFont& font : {plain.font(), small, italic})
         for (const char* text : texts) {
             for (QLabel* label : {&plain, static_cast<QLabel*>(&readout)}) {
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -454,6 +458,9 @@ TEST(ReadoutLabel, PartsSentAloneLeaveTheScreenAsAWholeDrawing)
         "СИГНАЛ:\nUmin/ovr/max1=\nÅÇ ÿ gÉ\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n1f1 WfW ff\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n1x1 W W ffj\nЦикл 25 мс",
+        // The j's ink reaches back into the 1's columns, its advance does not.
+        "СИГНАЛ:\nUmin/ovr/max1=\n1  j\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n7  j\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ and a tail far too wide to fit\nЦикл 1 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n1\n2\n3",
         "СИГНАЛ:\n2",

@@ -1,0 +1,172 @@
+#include "platform/GlyphLine.h"
+
+#include <QGlyphRun>
+#include <QTextOption>
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace {
+
+// Characters that stand for themselves left to right: no mark that joins the one before,
+// nothing a right-to-left text would reorder, no control, no break.
+bool MayServe(char16_t c)
+{
+    const QChar ch(c);
+    if (ch.isSurrogate() || !ch.isPrint() || ch.isMark()) return false;
+    switch (ch.category()) {
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return false;
+    default: break;
+    }
+    switch (ch.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON: return true;
+    default: return false;
+    }
+}
+
+// A shaped line's glyphs; false when a glyph stands off the baseline.
+bool Flatten(const QTextLayout& layout, const std::function<size_t(const QRawFont&)>& fontIndex,
+             TGlyphLine& out)
+{
+    out = TGlyphLine{};
+    if (layout.lineCount() == 0) return true;
+    const QTextLine line = layout.lineAt(0);
+    out.Ascent = line.ascent();
+    out.Descent = line.descent();
+    out.Width = line.naturalTextWidth();
+    bool onBaseline = true;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        const size_t f = fontIndex(run.rawFont());
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> at = run.positions();
+        for (qsizetype k = 0; k < indexes.size() && k < at.size(); ++k) {
+            out.Glyphs.push_back(TGlyphLine::Glyph{f, indexes[k], at[k].x(), 0});
+            onBaseline = onBaseline && at[k].y() == out.Ascent + line.y();
+        }
+    }
+    for (size_t k = 0; k < out.Glyphs.size(); ++k)
+        out.Glyphs[k].End = k + 1 < out.Glyphs.size() ? out.Glyphs[k + 1].X : out.Width;
+    return onBaseline;
+}
+
+} // namespace
+
+std::unique_ptr<QTextLayout> ShapedLine(const QString& text, const QFont& font)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine l = layout->createLine();
+    if (l.isValid()) l.setLineWidth(0x01000000);
+    layout->endLayout();
+    return layout;
+}
+
+TLineGlyphs::TLineGlyphs(const QFont& font) : font_(font)
+{
+    TGlyphLine empty;
+    Flatten(*ShapedLine(QString(), font_), [this](const QRawFont& f) { return FontIndex(f); }, empty);
+    empty_.Ascent = empty.Ascent;
+    empty_.Descent = empty.Descent;
+}
+
+std::shared_ptr<TLineGlyphs> TLineGlyphs::Of(const QFont& font)
+{
+    static std::map<QString, std::shared_ptr<TLineGlyphs>> sets;
+    std::shared_ptr<TLineGlyphs>& set = sets[font.key()];
+    if (!set) set = std::make_shared<TLineGlyphs>(font);
+    return set;
+}
+
+size_t TLineGlyphs::FontIndex(const QRawFont& font)
+{
+    const auto known = std::find(fonts_.begin(), fonts_.end(), font);
+    if (known != fonts_.end()) return size_t(known - fonts_.begin());
+    fonts_.push_back(font);
+    return fonts_.size() - 1;
+}
+
+TGlyphLine TLineGlyphs::FromShaped(const QTextLayout& layout)
+{
+    TGlyphLine line;
+    Flatten(layout, [this](const QRawFont& f) { return FontIndex(f); }, line);
+    return line;
+}
+
+// Alone, one glyph at the line's start on its baseline.
+const TLineGlyphs::Char& TLineGlyphs::CharOf(char16_t c)
+{
+    const auto known = chars_.find(c);
+    if (known != chars_.end()) return known->second;
+    Char& ch = chars_[c];
+    if (!MayServe(c)) return ch;
+    TGlyphLine alone;
+    if (!Flatten(*ShapedLine(QString(QChar(c)), font_), [this](const QRawFont& f) { return FontIndex(f); },
+                 alone) ||
+        alone.Glyphs.size() != 1 || alone.Glyphs[0].X != 0)
+        return ch;
+    ch.Serves = true;
+    ch.Glyph = alone.Glyphs[0];
+    ch.Advance = alone.Width;
+    ch.Ascent = alone.Ascent;
+    ch.Descent = alone.Descent;
+    return ch;
+}
+
+// Side by side, each its own glyph at its own advance, the line as high as the higher.
+bool TLineGlyphs::PairServes(char16_t a, char16_t b)
+{
+    const uint32_t key = uint32_t(a) << 16 | b;
+    const auto known = pairs_.find(key);
+    if (known != pairs_.end()) return known->second;
+    const Char& A = CharOf(a);
+    const Char& B = CharOf(b);
+    TGlyphLine both;
+    const QChar text[2] = {QChar(a), QChar(b)};
+    const bool onBaseline = Flatten(*ShapedLine(QString(text, 2), font_),
+                                    [this](const QRawFont& f) { return FontIndex(f); }, both);
+    const bool serves = onBaseline && both.Glyphs.size() == 2 && both.Glyphs[0].SameDrawing(A.Glyph) &&
+                        both.Glyphs[1].Font == B.Glyph.Font && both.Glyphs[1].Index == B.Glyph.Index &&
+                        both.Glyphs[1].X == A.Advance && both.Width == A.Advance + B.Advance &&
+                        both.Ascent == std::max(A.Ascent, B.Ascent) &&
+                        both.Descent == std::max(A.Descent, B.Descent);
+    pairs_.emplace(key, serves);
+    return serves;
+}
+
+bool TLineGlyphs::Build(const QString& text, TGlyphLine& line)
+{
+    line = empty_;
+    line.Glyphs.reserve(size_t(text.size()));
+    const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const Char& c = CharOf(s[k]);
+        if (!c.Serves || (k > 0 && !PairServes(s[k - 1], s[k]))) return false;
+        TGlyphLine::Glyph g = c.Glyph;
+        g.X = line.Width;
+        line.Glyphs.push_back(g);
+        line.Width += c.Advance;
+        if (k == 0) {
+            line.Ascent = c.Ascent;
+            line.Descent = c.Descent;
+        } else {
+            line.Ascent = std::max(line.Ascent, c.Ascent);
+            line.Descent = std::max(line.Descent, c.Descent);
+        }
+    }
+    for (size_t k = 0; k < line.Glyphs.size(); ++k)
+        line.Glyphs[k].End = k + 1 < line.Glyphs.size() ? line.Glyphs[k + 1].X : line.Width;
+    return true;
+}

@@ -1,0 +1,64 @@
+// A line of plain text as its glyphs: which glyph of which font stands where. Shaping a
+// line again for every new reading cost more than drawing it; most new readings change
+// a few digits. Where each of the line's characters is drawn alone as shaping draws it
+// among the others - one glyph each, side by side at their own advances, no kerning, no
+// ligature, no glyph taken for another - the line is put together from the characters'
+// glyphs, worked out once per font. Each character and each pair of neighbours is shaped
+// once and compared before it serves; any other line is shaped.
+#pragma once
+
+#include <QFont>
+#include <QRawFont>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+struct TGlyphLine {
+    struct Glyph {
+        size_t Font;  // in the fonts of the TLineGlyphs that made the line
+        quint32 Index;
+        qreal X;
+        // Where its advance ends: the next glyph's place, or the line's end.
+        qreal End;
+        bool SameDrawing(const Glyph& o) const { return Font == o.Font && Index == o.Index && X == o.X; }
+    };
+    std::vector<Glyph> Glyphs;  // left to right, in drawing order, on the baseline
+    qreal Ascent = 0;
+    qreal Descent = 0;
+    qreal Width = 0;
+};
+
+// The line as the painter's text layout lays it out in a rectangle of the given font:
+// left to right, unwrapped, trailing spaces counted.
+std::unique_ptr<QTextLayout> ShapedLine(const QString& text, const QFont& font);
+
+class TLineGlyphs {
+public:
+    explicit TLineGlyphs(const QFont& font);
+    // The one set of a font, shared by every label that draws in it.
+    static std::shared_ptr<TLineGlyphs> Of(const QFont& font);
+
+    // The line put together from its characters' glyphs; false when it must be shaped.
+    bool Build(const QString& text, TGlyphLine& line);
+    // The glyphs of a shaped line, in the same terms.
+    TGlyphLine FromShaped(const QTextLayout& layout);
+    const QRawFont& Font(size_t i) const { return fonts_[i]; }
+
+private:
+    struct Char {
+        bool Serves = false;
+        TGlyphLine::Glyph Glyph{};
+        qreal Advance = 0, Ascent = 0, Descent = 0;
+    };
+    const Char& CharOf(char16_t c);
+    bool PairServes(char16_t a, char16_t b);
+    size_t FontIndex(const QRawFont& font);
+
+    QFont font_;
+    TGlyphLine empty_;
+    std::vector<QRawFont> fonts_;
+    std::unordered_map<char16_t, Char> chars_;
+    std::unordered_map<uint32_t, bool> pairs_;
+};
