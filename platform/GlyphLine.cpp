@@ -43,16 +43,18 @@ bool Flatten(const QTextLayout& layout, const std::function<size_t(const QRawFon
     out.Width = line.naturalTextWidth();
     bool onBaseline = true;
     for (const QGlyphRun& run : layout.glyphRuns()) {
-        const size_t f = fontIndex(run.rawFont());
+        const QRawFont font = run.rawFont();
+        const size_t f = fontIndex(font);
         const QList<quint32> indexes = run.glyphIndexes();
         const QList<QPointF> at = run.positions();
         for (qsizetype k = 0; k < indexes.size() && k < at.size(); ++k) {
-            out.Glyphs.push_back(TGlyphLine::Glyph{f, indexes[k], at[k].x(), 0});
+            const QRectF ink = font.boundingRect(indexes[k]);
+            const qreal x = at[k].x();
+            out.Glyphs.push_back(TGlyphLine::Glyph{f, indexes[k], x, x + std::min(ink.left(), qreal(0)),
+                                                   x + std::max(ink.right(), qreal(0))});
             onBaseline = onBaseline && at[k].y() == out.Ascent + line.y();
         }
     }
-    for (size_t k = 0; k < out.Glyphs.size(); ++k)
-        out.Glyphs[k].End = k + 1 < out.Glyphs.size() ? out.Glyphs[k + 1].X : out.Width;
     return onBaseline;
 }
 
@@ -156,6 +158,8 @@ bool TLineGlyphs::Build(const QString& text, TGlyphLine& line)
         if (!c.Serves || (k > 0 && !PairServes(s[k - 1], s[k]))) return false;
         TGlyphLine::Glyph g = c.Glyph;
         g.X = line.Width;
+        g.InkLeft += line.Width;
+        g.InkRight += line.Width;
         line.Glyphs.push_back(g);
         line.Width += c.Advance;
         if (k == 0) {
@@ -166,7 +170,5 @@ bool TLineGlyphs::Build(const QString& text, TGlyphLine& line)
             line.Descent = std::max(line.Descent, c.Descent);
         }
     }
-    for (size_t k = 0; k < line.Glyphs.size(); ++k)
-        line.Glyphs[k].End = k + 1 < line.Glyphs.size() ? line.Glyphs[k + 1].X : line.Width;
     return true;
 }

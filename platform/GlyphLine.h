@@ -20,8 +20,10 @@ struct TGlyphLine {
         size_t Font;  // in the fonts of the TLineGlyphs that made the line
         quint32 Index;
         qreal X;
-        // Where its advance ends: the next glyph's place, or the line's end.
-        qreal End;
+        // The columns its ink covers, as the font gives them (ink may reach past the
+        // advance, as an italic f's does).
+        qreal InkLeft;
+        qreal InkRight;
         bool SameDrawing(const Glyph& o) const { return Font == o.Font && Index == o.Index && X == o.X; }
     };
     std::vector<Glyph> Glyphs;  // left to right, in drawing order, on the baseline

@@ -18,6 +18,15 @@ bool OnlyPlainBreaks(const QString& text)
     return true;
 }
 
+// The columns a glyph's pixels can take: its ink as the font gives it, and as far again
+// as the painter's rounding to a pixel or a fraction of one and the smoothing of the
+// edges can move it.
+std::pair<qreal, qreal> InkColumns(const TGlyphLine::Glyph& g)
+{
+    constexpr qreal kBlur = 2;
+    return {g.InkLeft - kBlur, g.InkRight + kBlur};
+}
+
 } // namespace
 
 TReadoutLabel::TReadoutLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -113,17 +122,13 @@ std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
 
 // A glyph is drawn again where the old and the new line do not both draw it, the same
 // glyph of the same font at the same place: every other pixel of the line is made of the
-// same glyphs in the same order, so it stays. A glyph's ink reaches past its advance,
-// never by half a line, as above and below.
+// same glyphs in the same order, so it stays.
 void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<TGlyphLine::Glyph>& before,
                                       const std::vector<TGlyphLine::Glyph>& after,
                                       std::vector<QRect>& parts) const
 {
-    const qreal reach = drawnAt_[i].second / 2;
     std::vector<std::pair<qreal, qreal>> spans;
-    const auto changed = [&](const TGlyphLine::Glyph& g) {
-        spans.emplace_back(std::min(g.X, g.End) - reach, std::max(g.X, g.End) + reach);
-    };
+    const auto changed = [&](const TGlyphLine::Glyph& g) { spans.push_back(InkColumns(g)); };
     // Both in drawing order, left to right: walked side by side, the one behind moves on.
     size_t a = 0, b = 0;
     while (a < before.size() || b < after.size()) {
@@ -172,11 +177,10 @@ void TReadoutLabel::DrawGlyphs(QPainter& p, size_t i, const QPointF& at, const Q
     for (const QRect& r : asked)
         if (r.intersects(stripe)) columns.emplace_back(r.left() - at.x(), r.right() + 1 - at.x());
     const TGlyphLine& line = lines_[i].Glyphs;
-    const qreal reach = drawnAt_[i].second / 2;
     const auto wanted = [&](const TGlyphLine::Glyph& g) {
-        return std::any_of(columns.begin(), columns.end(), [&](const auto& c) {
-            return std::min(g.X, g.End) - reach < c.second && std::max(g.X, g.End) + reach > c.first;
-        });
+        const auto [left, right] = InkColumns(g);
+        return std::any_of(columns.begin(), columns.end(),
+                           [&](const auto& c) { return left < c.second && right > c.first; });
     };
     QList<quint32> indexes;
     QList<QPointF> positions;
