@@ -49,9 +49,8 @@ bool Flatten(const QTextLayout& layout, const std::function<size_t(const QRawFon
         const QList<QPointF> at = run.positions();
         for (qsizetype k = 0; k < indexes.size() && k < at.size(); ++k) {
             const QRectF ink = font.boundingRect(indexes[k]);
-            const qreal x = at[k].x();
-            out.Glyphs.push_back(TGlyphLine::Glyph{f, indexes[k], x, x + std::min(ink.left(), qreal(0)),
-                                                   x + std::max(ink.right(), qreal(0))});
+            out.Glyphs.push_back(TGlyphLine::Glyph{
+                f, indexes[k], at[k], ink.isEmpty() ? QRectF(at[k], QSizeF()) : ink.translated(at[k])});
             onBaseline = onBaseline && at[k].y() == out.Ascent + line.y();
         }
     }
@@ -117,10 +116,12 @@ const TLineGlyphs::Char& TLineGlyphs::CharOf(char16_t c)
     TGlyphLine alone;
     if (!Flatten(*ShapedLine(QString(QChar(c)), font_), [this](const QRawFont& f) { return FontIndex(f); },
                  alone) ||
-        alone.Glyphs.size() != 1 || alone.Glyphs[0].X != 0)
+        alone.Glyphs.size() != 1 || alone.Glyphs[0].At.x() != 0)
         return ch;
     ch.Serves = true;
     ch.Glyph = alone.Glyphs[0];
+    ch.Glyph.At.setY(0);
+    ch.Glyph.Ink.translate(0, -alone.Ascent);
     ch.Advance = alone.Width;
     ch.Ascent = alone.Ascent;
     ch.Descent = alone.Descent;
@@ -139,9 +140,11 @@ bool TLineGlyphs::PairServes(char16_t a, char16_t b)
     const QChar text[2] = {QChar(a), QChar(b)};
     const bool onBaseline = Flatten(*ShapedLine(QString(text, 2), font_),
                                     [this](const QRawFont& f) { return FontIndex(f); }, both);
-    const bool serves = onBaseline && both.Glyphs.size() == 2 && both.Glyphs[0].SameDrawing(A.Glyph) &&
-                        both.Glyphs[1].Font == B.Glyph.Font && both.Glyphs[1].Index == B.Glyph.Index &&
-                        both.Glyphs[1].X == A.Advance && both.Width == A.Advance + B.Advance &&
+    const auto is = [&](const TGlyphLine::Glyph& g, const Char& c, qreal x) {
+        return g.Font == c.Glyph.Font && g.Index == c.Glyph.Index && g.At == QPointF(x, both.Ascent);
+    };
+    const bool serves = onBaseline && both.Glyphs.size() == 2 && is(both.Glyphs[0], A, 0) &&
+                        is(both.Glyphs[1], B, A.Advance) && both.Width == A.Advance + B.Advance &&
                         both.Ascent == std::max(A.Ascent, B.Ascent) &&
                         both.Descent == std::max(A.Descent, B.Descent);
     pairs_.emplace(key, serves);
@@ -157,9 +160,8 @@ bool TLineGlyphs::Build(const QString& text, TGlyphLine& line)
         const Char& c = CharOf(s[k]);
         if (!c.Serves || (k > 0 && !PairServes(s[k - 1], s[k]))) return false;
         TGlyphLine::Glyph g = c.Glyph;
-        g.X = line.Width;
-        g.InkLeft += line.Width;
-        g.InkRight += line.Width;
+        g.At.setX(line.Width);
+        g.Ink.translate(line.Width, 0);
         line.Glyphs.push_back(g);
         line.Width += c.Advance;
         if (k == 0) {
@@ -169,6 +171,11 @@ bool TLineGlyphs::Build(const QString& text, TGlyphLine& line)
             line.Ascent = std::max(line.Ascent, c.Ascent);
             line.Descent = std::max(line.Descent, c.Descent);
         }
+    }
+    // On the baseline of the highest.
+    for (TGlyphLine::Glyph& g : line.Glyphs) {
+        g.At.setY(line.Ascent);
+        g.Ink.translate(0, line.Ascent);
     }
     return true;
 }

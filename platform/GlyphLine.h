@@ -8,6 +8,8 @@
 #pragma once
 
 #include <QFont>
+#include <QPointF>
+#include <QRectF>
 #include <QRawFont>
 #include <QString>
 #include <QTextLayout>
@@ -19,14 +21,13 @@ struct TGlyphLine {
     struct Glyph {
         size_t Font;  // in the fonts of the TLineGlyphs that made the line
         quint32 Index;
-        qreal X;
-        // The columns its ink covers, as the font gives them (ink may reach past the
-        // advance, as an italic f's does).
-        qreal InkLeft;
-        qreal InkRight;
-        bool SameDrawing(const Glyph& o) const { return Font == o.Font && Index == o.Index && X == o.X; }
+        QPointF At;  // its origin on the baseline, from the line's top left
+        // The pixels its ink covers as the font gives them, from the line's top left:
+        // ink may reach past the advance, as an italic f's does.
+        QRectF Ink;
+        bool SameDrawing(const Glyph& o) const { return Font == o.Font && Index == o.Index && At == o.At; }
     };
-    std::vector<Glyph> Glyphs;  // left to right, in drawing order, on the baseline
+    std::vector<Glyph> Glyphs;  // left to right, in drawing order
     qreal Ascent = 0;
     qreal Descent = 0;
     qreal Width = 0;
@@ -51,7 +52,7 @@ public:
 private:
     struct Char {
         bool Serves = false;
-        TGlyphLine::Glyph Glyph{};
+        TGlyphLine::Glyph Glyph{};  // at the start of the line, its origin and ink from the baseline
         qreal Advance = 0, Ascent = 0, Descent = 0;
     };
     const Char& CharOf(char16_t c);

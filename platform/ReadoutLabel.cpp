@@ -18,13 +18,13 @@ bool OnlyPlainBreaks(const QString& text)
     return true;
 }
 
-// The columns a glyph's pixels can take: its ink as the font gives it, and as far again
-// as the painter's rounding to a pixel or a fraction of one and the smoothing of the
-// edges can move it.
-std::pair<qreal, qreal> InkColumns(const TGlyphLine::Glyph& g)
+// The pixels a glyph can take, drawn at `at`: its ink as the font gives it, and as far
+// again as the painter's rounding to a pixel or a fraction of one and the smoothing of
+// the edges can move it.
+QRectF PixelsOf(const TGlyphLine::Glyph& g, const QPointF& at)
 {
     constexpr qreal kBlur = 2;
-    return {g.InkLeft - kBlur, g.InkRight + kBlur};
+    return g.Ink.translated(at).adjusted(-kBlur, -kBlur, kBlur, kBlur);
 }
 
 } // namespace
@@ -89,14 +89,9 @@ void TReadoutLabel::Show(const QString& text)
     for (const QRect& r : parts) update(r);
 }
 
-QRect TReadoutLabel::Stripe(size_t i) const
+QPointF TReadoutLabel::DrawnAt(size_t i) const
 {
-    // Half a line above and below: the letters' ink may reach past their ascent and
-    // descent, never that far.
-    const auto [top, height] = drawnAt_[i];
-    const int y0 = int(std::floor(drawnIn_.y() + top - height / 2));
-    const int y1 = int(std::ceil(drawnIn_.y() + top + height * 1.5));
-    return QRect(0, y0, width(), y1 - y0);
+    return QPointF(drawnIn_.x(), drawnIn_.y() + drawnAt_[i].first);
 }
 
 std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
@@ -115,7 +110,7 @@ std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
         const TGlyphLine& line = LineOf(i, texts[qsizetype(i)]).Glyphs;
         if (line.Ascent + line.Descent != drawnAt_[i].second || line.Width > drawnIn_.width())
             return {};
-        AddChangedColumns(i, before, line.Glyphs, parts);
+        AddChangedParts(DrawnAt(i), before, line.Glyphs, parts);
     }
     return parts;
 }
@@ -123,33 +118,31 @@ std::vector<QRect> TReadoutLabel::ChangedParts(const QString& text)
 // A glyph is drawn again where the old and the new line do not both draw it, the same
 // glyph of the same font at the same place: every other pixel of the line is made of the
 // same glyphs in the same order, so it stays.
-void TReadoutLabel::AddChangedColumns(size_t i, const std::vector<TGlyphLine::Glyph>& before,
-                                      const std::vector<TGlyphLine::Glyph>& after,
-                                      std::vector<QRect>& parts) const
+void TReadoutLabel::AddChangedParts(const QPointF& at, const std::vector<TGlyphLine::Glyph>& before,
+                                    const std::vector<TGlyphLine::Glyph>& after,
+                                    std::vector<QRect>& parts) const
 {
-    std::vector<std::pair<qreal, qreal>> spans;
-    const auto changed = [&](const TGlyphLine::Glyph& g) { spans.push_back(InkColumns(g)); };
+    std::vector<QRectF> changed;
     // Both in drawing order, left to right: walked side by side, the one behind moves on.
     size_t a = 0, b = 0;
     while (a < before.size() || b < after.size()) {
         if (a < before.size() && b < after.size() && before[a].SameDrawing(after[b])) {
             ++a;
             ++b;
-        } else if (b == after.size() || (a < before.size() && before[a].X <= after[b].X)) {
-            changed(before[a++]);
+        } else if (b == after.size() || (a < before.size() && before[a].At.x() <= after[b].At.x())) {
+            changed.push_back(PixelsOf(before[a++], at));
         } else {
-            changed(after[b++]);
+            changed.push_back(PixelsOf(after[b++], at));
         }
     }
-    std::sort(spans.begin(), spans.end());
-    const QRect stripe = Stripe(i);
-    const qreal x0 = drawnIn_.x();
-    for (size_t k = 0; k < spans.size();) {
-        auto [left, right] = spans[k];
-        for (++k; k < spans.size() && spans[k].first <= right; ++k) right = std::max(right, spans[k].second);
-        const int l = std::max(0, int(std::floor(x0 + left)));
-        const int r = std::min(width(), int(std::ceil(x0 + right)));
-        if (l < r) parts.emplace_back(l, stripe.y(), r - l, stripe.height());
+    // Glyphs whose pixels overlap go as one part.
+    std::sort(changed.begin(), changed.end(),
+              [](const QRectF& x, const QRectF& y) { return x.left() < y.left(); });
+    for (size_t k = 0; k < changed.size();) {
+        QRectF part = changed[k];
+        for (++k; k < changed.size() && changed[k].left() <= part.right(); ++k) part |= changed[k];
+        const QRect pixels = part.toAlignedRect() & rect();
+        if (!pixels.isEmpty()) parts.push_back(pixels);
     }
 }
 
@@ -168,20 +161,19 @@ const TReadoutLabel::Line& TReadoutLabel::LineOf(size_t i, const QString& text)
     return line;
 }
 
-// The glyphs whose ink can reach the columns asked for, as runs of one font in the
-// line's order; what lies outside them is clipped anyway.
-void TReadoutLabel::DrawGlyphs(QPainter& p, size_t i, const QPointF& at, const QRegion& asked) const
+// Whether any of the line's glyphs drawn at `at` can reach the part asked for.
+bool TReadoutLabel::Reaches(const TGlyphLine& line, const QPointF& at, const QRegion& asked)
 {
-    const QRect stripe = Stripe(i);
-    std::vector<std::pair<qreal, qreal>> columns;
-    for (const QRect& r : asked)
-        if (r.intersects(stripe)) columns.emplace_back(r.left() - at.x(), r.right() + 1 - at.x());
-    const TGlyphLine& line = lines_[i].Glyphs;
-    const auto wanted = [&](const TGlyphLine::Glyph& g) {
-        const auto [left, right] = InkColumns(g);
-        return std::any_of(columns.begin(), columns.end(),
-                           [&](const auto& c) { return left < c.second && right > c.first; });
-    };
+    return std::any_of(line.Glyphs.begin(), line.Glyphs.end(), [&](const TGlyphLine::Glyph& g) {
+        return asked.intersects(PixelsOf(g, at).toAlignedRect());
+    });
+}
+
+// The glyphs that can reach the part asked for, as runs of one font in the line's order;
+// what they draw outside it is clipped.
+void TReadoutLabel::DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPointF& at,
+                               const QRegion& asked) const
+{
     QList<quint32> indexes;
     QList<QPointF> positions;
     size_t font = 0;
@@ -196,11 +188,11 @@ void TReadoutLabel::DrawGlyphs(QPainter& p, size_t i, const QPointF& at, const Q
         positions.clear();
     };
     for (const TGlyphLine::Glyph& g : line.Glyphs) {
-        if (!wanted(g)) continue;
+        if (!asked.intersects(PixelsOf(g, at).toAlignedRect())) continue;
         if (g.Font != font) flush();
         font = g.Font;
         indexes.push_back(g.Index);
-        positions.push_back(QPointF(g.X, line.Ascent));
+        positions.push_back(g.At);
     }
     flush();
 }
@@ -247,13 +239,14 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
     drawnIn_ = r;
     for (size_t i = 0; i < tops.size(); ++i)
         drawnAt_.emplace_back(tops[i], lines_[i].Glyphs.Ascent + lines_[i].Glyphs.Descent);
-    // Only the lines the event asks for: after a new text, those that changed.
+    // Only the glyphs the event asks for: after a new text, those that changed and their
+    // neighbours. A shaped line is drawn whole where any of it is asked for.
     for (size_t i = 0; i < tops.size(); ++i) {
-        if (!event->region().intersects(Stripe(i))) continue;
-        const QPointF at(r.x(), r.y() + tops[i]);
-        if (lines_[i].Shaped)
+        const QPointF at = DrawnAt(i);
+        const TGlyphLine& line = lines_[i].Glyphs;
+        if (!lines_[i].Shaped)
+            DrawGlyphs(p, line, at, event->region());
+        else if (Reaches(line, at, event->region()))
             lines_[i].Shaped->lineAt(0).draw(&p, at);
-        else
-            DrawGlyphs(p, i, at, event->region());
     }
 }

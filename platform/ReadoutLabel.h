@@ -4,11 +4,12 @@
 // is selectable while the pointer is over it, and while a selection made there lasts.
 //
 // Drawn plain, it draws as a plain label does, pixel for pixel, but keeps each line's
-// layout: a pass changes a few numbers, and shaping the lines that stayed the same
-// again cost more than the rest of the label's drawing. Given its text through
-// ShowReadout, it sends only the glyphs that changed to be drawn again, the stretches of
-// a line where the new text's glyphs differ from the old ones, so neither it nor what
-// lies under it is drawn again where nothing changed: a pass changes a few digits.
+// glyphs: a pass changes a few numbers, and shaping the lines that stayed the same again
+// cost more than the rest of the label's drawing; a changed line is put together from
+// its characters' glyphs where shaping would give the same (platform/GlyphLine), and
+// shaped otherwise. Given its text through ShowReadout, it sends only the columns of the
+// glyphs that changed to be drawn again, and draws only the glyphs that reach them, so
+// neither it nor what lies under it is drawn again where nothing changed.
 #pragma once
 
 #include <QFont>
@@ -45,13 +46,13 @@ private:
     // The parts of the label that `text` changes against what was last drawn by lines;
     // none when the change can move a line, or the label was not drawn so.
     std::vector<QRect> ChangedParts(const QString& text);
-    // The stripe line i of the last drawing stood in, and the rows its ink can reach.
-    QRect Stripe(size_t i) const;
-    // The columns of line i's stripe where the glyphs `before` and `after` differ.
-    void AddChangedColumns(size_t i, const std::vector<TGlyphLine::Glyph>& before,
-                           const std::vector<TGlyphLine::Glyph>& after, std::vector<QRect>& parts) const;
-    // Line i's glyphs that can reach into the part of its stripe the event asks for.
-    void DrawGlyphs(QPainter& p, size_t i, const QPointF& at, const QRegion& asked) const;
+    // Where the last drawing by lines put line i's top left.
+    QPointF DrawnAt(size_t i) const;
+    // The parts where the glyphs `before` and `after` of a line drawn at `at` differ.
+    void AddChangedParts(const QPointF& at, const std::vector<TGlyphLine::Glyph>& before,
+                         const std::vector<TGlyphLine::Glyph>& after, std::vector<QRect>& parts) const;
+    static bool Reaches(const TGlyphLine& line, const QPointF& at, const QRegion& asked);
+    void DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPointF& at, const QRegion& asked) const;
 
     std::vector<Line> lines_;
     QFont linesFont_;

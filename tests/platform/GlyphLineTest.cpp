@@ -11,9 +11,7 @@ bool SameLine(const TGlyphLine& a, const TGlyphLine& b)
         a.Glyphs.size() != b.Glyphs.size())
         return false;
     for (size_t k = 0; k < a.Glyphs.size(); ++k)
-        if (!a.Glyphs[k].SameDrawing(b.Glyphs[k]) || a.Glyphs[k].InkLeft != b.Glyphs[k].InkLeft ||
-            a.Glyphs[k].InkRight != b.Glyphs[k].InkRight)
-            return false;
+        if (!a.Glyphs[k].SameDrawing(b.Glyphs[k]) || a.Glyphs[k].Ink != b.Glyphs[k].Ink) return false;
     return true;
 }
 
