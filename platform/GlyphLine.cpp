@@ -75,7 +75,7 @@ std::unique_ptr<QTextLayout> ShapedLine(const QString& text, const QFont& font)
     return layout;
 }
 
-TLineGlyphs::TLineGlyphs(const QFont& font) : font_(font)
+TLineGlyphs::TLineGlyphs(const QFont& font) : font_(font), placeOf_(0x10000, kUnknown)
 {
     TGlyphLine empty;
     Flatten(*ShapedLine(QString(), font_), [this](const QRawFont& f) { return FontIndex(f); }, empty);
@@ -107,37 +107,41 @@ TGlyphLine TLineGlyphs::FromShaped(const QTextLayout& layout)
 }
 
 // Alone, one glyph at the line's start on its baseline.
-const TLineGlyphs::Char& TLineGlyphs::CharOf(char16_t c)
+int TLineGlyphs::CharOf(char16_t c)
 {
-    const auto known = chars_.find(c);
-    if (known != chars_.end()) return known->second;
-    Char& ch = chars_[c];
-    if (!MayServe(c)) return ch;
+    int16_t& place = placeOf_[c];
+    if (place != kUnknown) return place;
+    place = kNotServed;
     TGlyphLine alone;
-    if (!Flatten(*ShapedLine(QString(QChar(c)), font_), [this](const QRawFont& f) { return FontIndex(f); },
+    if (!MayServe(c) || served_.size() >= size_t(INT16_MAX) ||
+        !Flatten(*ShapedLine(QString(QChar(c)), font_), [this](const QRawFont& f) { return FontIndex(f); },
                  alone) ||
         alone.Glyphs.size() != 1 || alone.Glyphs[0].At.x() != 0)
-        return ch;
-    ch.Serves = true;
+        return place;
+    Char ch;
+    ch.Code = c;
     ch.Glyph = alone.Glyphs[0];
     ch.Glyph.At.setY(0);
     ch.Glyph.Ink.translate(0, -alone.Ascent);
     ch.Advance = alone.Width;
     ch.Ascent = alone.Ascent;
     ch.Descent = alone.Descent;
-    return ch;
+    served_.push_back(ch);
+    place = int16_t(served_.size() - 1);
+    return place;
 }
 
 // Side by side, each its own glyph at its own advance, the line as high as the higher.
-bool TLineGlyphs::PairServes(char16_t a, char16_t b)
+bool TLineGlyphs::PairServes(int a, int b)
 {
-    const uint32_t key = uint32_t(a) << 16 | b;
-    const auto known = pairs_.find(key);
-    if (known != pairs_.end()) return known->second;
-    const Char& A = CharOf(a);
-    const Char& B = CharOf(b);
+    if (pairs_.size() <= size_t(a)) pairs_.resize(size_t(a) + 1);
+    std::vector<uint8_t>& row = pairs_[size_t(a)];
+    if (row.size() <= size_t(b)) row.resize(size_t(b) + 1, 0);
+    if (row[size_t(b)] != 0) return row[size_t(b)] == 1;
+    const Char& A = served_[size_t(a)];
+    const Char& B = served_[size_t(b)];
     TGlyphLine both;
-    const QChar text[2] = {QChar(a), QChar(b)};
+    const QChar text[2] = {QChar(char16_t(A.Code)), QChar(char16_t(B.Code))};
     const bool onBaseline = Flatten(*ShapedLine(QString(text, 2), font_),
                                     [this](const QRawFont& f) { return FontIndex(f); }, both);
     const auto is = [&](const TGlyphLine::Glyph& g, const Char& c, qreal x) {
@@ -147,7 +151,7 @@ bool TLineGlyphs::PairServes(char16_t a, char16_t b)
                         is(both.Glyphs[1], B, A.Advance) && both.Width == A.Advance + B.Advance &&
                         both.Ascent == std::max(A.Ascent, B.Ascent) &&
                         both.Descent == std::max(A.Descent, B.Descent);
-    pairs_.emplace(key, serves);
+    pairs_[size_t(a)][size_t(b)] = serves ? 1 : 2;
     return serves;
 }
 
@@ -156,9 +160,12 @@ bool TLineGlyphs::Build(const QString& text, TGlyphLine& line)
     line = empty_;
     line.Glyphs.reserve(size_t(text.size()));
     const char16_t* s = reinterpret_cast<const char16_t*>(text.utf16());
+    int before = -1;
     for (qsizetype k = 0; k < text.size(); ++k) {
-        const Char& c = CharOf(s[k]);
-        if (!c.Serves || (k > 0 && !PairServes(s[k - 1], s[k]))) return false;
+        const int place = CharOf(s[k]);
+        if (place < 0 || (k > 0 && !PairServes(before, place))) return false;
+        before = place;
+        const Char& c = served_[size_t(place)];
         TGlyphLine::Glyph g = c.Glyph;
         g.At.setX(line.Width);
         g.Ink.translate(line.Width, 0);

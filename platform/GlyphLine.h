@@ -14,7 +14,6 @@
 #include <QString>
 #include <QTextLayout>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 struct TGlyphLine {
@@ -51,17 +50,23 @@ public:
 
 private:
     struct Char {
-        bool Serves = false;
+        char16_t Code = 0;
         TGlyphLine::Glyph Glyph{};  // at the start of the line, its origin and ink from the baseline
         qreal Advance = 0, Ascent = 0, Descent = 0;
     };
-    const Char& CharOf(char16_t c);
-    bool PairServes(char16_t a, char16_t b);
+    // The character's place in served_, or -1 when it does not serve.
+    int CharOf(char16_t c);
+    bool PairServes(int a, int b);
     size_t FontIndex(const QRawFont& font);
 
     QFont font_;
     TGlyphLine empty_;
     std::vector<QRawFont> fonts_;
-    std::unordered_map<char16_t, Char> chars_;
-    std::unordered_map<uint32_t, bool> pairs_;
+    std::vector<Char> served_;
+    // Per UTF-16 unit: kUnknown, kNotServed or its place in served_ (a line is a
+    // character lookup and a pair lookup per character).
+    static constexpr int16_t kUnknown = -2, kNotServed = -1;
+    std::vector<int16_t> placeOf_;
+    // Per pair of places: 0 not yet shaped, 1 serves, 2 does not.
+    std::vector<std::vector<uint8_t>> pairs_;
 };

@@ -27,6 +27,15 @@ QRectF PixelsOf(const TGlyphLine::Glyph& g, const QPointF& at)
     return g.Ink.translated(at).adjusted(-kBlur, -kBlur, kBlur, kBlur);
 }
 
+// Whether pixels of `pixels` lie in any of the whole-pixel rectangles asked for.
+bool Touches(const QRectF& pixels, const std::vector<QRectF>& asked)
+{
+    return std::any_of(asked.begin(), asked.end(), [&](const QRectF& r) {
+        return pixels.left() < r.right() && r.left() < pixels.right() && pixels.top() < r.bottom() &&
+               r.top() < pixels.bottom();
+    });
+}
+
 } // namespace
 
 TReadoutLabel::TReadoutLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
@@ -162,17 +171,16 @@ const TReadoutLabel::Line& TReadoutLabel::LineOf(size_t i, const QString& text)
 }
 
 // Whether any of the line's glyphs drawn at `at` can reach the part asked for.
-bool TReadoutLabel::Reaches(const TGlyphLine& line, const QPointF& at, const QRegion& asked)
+bool TReadoutLabel::Reaches(const TGlyphLine& line, const QPointF& at, const std::vector<QRectF>& asked)
 {
-    return std::any_of(line.Glyphs.begin(), line.Glyphs.end(), [&](const TGlyphLine::Glyph& g) {
-        return asked.intersects(PixelsOf(g, at).toAlignedRect());
-    });
+    return std::any_of(line.Glyphs.begin(), line.Glyphs.end(),
+                       [&](const TGlyphLine::Glyph& g) { return Touches(PixelsOf(g, at), asked); });
 }
 
 // The glyphs that can reach the part asked for, as runs of one font in the line's order;
 // what they draw outside it is clipped.
 void TReadoutLabel::DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPointF& at,
-                               const QRegion& asked) const
+                               const std::vector<QRectF>& asked) const
 {
     QList<quint32> indexes;
     QList<QPointF> positions;
@@ -188,8 +196,12 @@ void TReadoutLabel::DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPoint
         positions.clear();
     };
     for (const TGlyphLine::Glyph& g : line.Glyphs) {
-        if (!asked.intersects(PixelsOf(g, at).toAlignedRect())) continue;
+        if (!Touches(PixelsOf(g, at), asked)) continue;
         if (g.Font != font) flush();
+        if (indexes.isEmpty()) {
+            indexes.reserve(qsizetype(line.Glyphs.size()));
+            positions.reserve(qsizetype(line.Glyphs.size()));
+        }
         font = g.Font;
         indexes.push_back(g.Index);
         positions.push_back(g.At);
@@ -241,12 +253,14 @@ void TReadoutLabel::paintEvent(QPaintEvent* event)
         drawnAt_.emplace_back(tops[i], lines_[i].Glyphs.Ascent + lines_[i].Glyphs.Descent);
     // Only the glyphs the event asks for: after a new text, those that changed and their
     // neighbours. A shaped line is drawn whole where any of it is asked for.
+    std::vector<QRectF> asked;
+    for (const QRect& part : event->region()) asked.emplace_back(part);
     for (size_t i = 0; i < tops.size(); ++i) {
         const QPointF at = DrawnAt(i);
         const TGlyphLine& line = lines_[i].Glyphs;
         if (!lines_[i].Shaped)
-            DrawGlyphs(p, line, at, event->region());
-        else if (Reaches(line, at, event->region()))
+            DrawGlyphs(p, line, at, asked);
+        else if (Reaches(line, at, asked))
             lines_[i].Shaped->lineAt(0).draw(&p, at);
     }
 }

@@ -51,8 +51,9 @@ private:
     // The parts where the glyphs `before` and `after` of a line drawn at `at` differ.
     void AddChangedParts(const QPointF& at, const std::vector<TGlyphLine::Glyph>& before,
                          const std::vector<TGlyphLine::Glyph>& after, std::vector<QRect>& parts) const;
-    static bool Reaches(const TGlyphLine& line, const QPointF& at, const QRegion& asked);
-    void DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPointF& at, const QRegion& asked) const;
+    static bool Reaches(const TGlyphLine& line, const QPointF& at, const std::vector<QRectF>& asked);
+    void DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPointF& at,
+                    const std::vector<QRectF>& asked) const;
 
     std::vector<Line> lines_;
     QFont linesFont_;
