@@ -27,9 +27,12 @@ QRectF PixelsOf(const TGlyphLine::Glyph& g, const QPointF& at)
     return g.Ink.translated(at).adjusted(-kBlur, -kBlur, kBlur, kBlur);
 }
 
-// Whether pixels of `pixels` lie in any of the whole-pixel rectangles asked for.
-bool Touches(const QRectF& pixels, const std::vector<QRectF>& asked)
+// Whether the glyph drawn at `at` can change pixels in any of the whole-pixel
+// rectangles asked for: a glyph without ink, a space, changes none.
+bool Touches(const TGlyphLine::Glyph& g, const QPointF& at, const std::vector<QRectF>& asked)
 {
+    if (g.Ink.isEmpty()) return false;
+    const QRectF pixels = PixelsOf(g, at);
     return std::any_of(asked.begin(), asked.end(), [&](const QRectF& r) {
         return pixels.left() < r.right() && r.left() < pixels.right() && pixels.top() < r.bottom() &&
                r.top() < pixels.bottom();
@@ -132,6 +135,9 @@ void TReadoutLabel::AddChangedParts(const QPointF& at, const std::vector<TGlyphL
                                     std::vector<QRect>& parts) const
 {
     std::vector<QRectF> changed;
+    const auto change = [&](const TGlyphLine::Glyph& g) {
+        if (!g.Ink.isEmpty()) changed.push_back(PixelsOf(g, at));
+    };
     // Both in drawing order, left to right: walked side by side, the one behind moves on.
     size_t a = 0, b = 0;
     while (a < before.size() || b < after.size()) {
@@ -139,9 +145,9 @@ void TReadoutLabel::AddChangedParts(const QPointF& at, const std::vector<TGlyphL
             ++a;
             ++b;
         } else if (b == after.size() || (a < before.size() && before[a].At.x() <= after[b].At.x())) {
-            changed.push_back(PixelsOf(before[a++], at));
+            change(before[a++]);
         } else {
-            changed.push_back(PixelsOf(after[b++], at));
+            change(after[b++]);
         }
     }
     // Glyphs whose pixels overlap go as one part.
@@ -174,7 +180,7 @@ const TReadoutLabel::Line& TReadoutLabel::LineOf(size_t i, const QString& text)
 bool TReadoutLabel::Reaches(const TGlyphLine& line, const QPointF& at, const std::vector<QRectF>& asked)
 {
     return std::any_of(line.Glyphs.begin(), line.Glyphs.end(),
-                       [&](const TGlyphLine::Glyph& g) { return Touches(PixelsOf(g, at), asked); });
+                       [&](const TGlyphLine::Glyph& g) { return Touches(g, at, asked); });
 }
 
 // The glyphs that can reach the part asked for, as runs of one font in the line's order;
@@ -196,7 +202,7 @@ void TReadoutLabel::DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPoint
         positions.clear();
     };
     for (const TGlyphLine::Glyph& g : line.Glyphs) {
-        if (!Touches(PixelsOf(g, at), asked)) continue;
+        if (!Touches(g, at, asked)) continue;
         if (g.Font != font) flush();
         if (indexes.isEmpty()) {
             indexes.reserve(qsizetype(line.Glyphs.size()));
