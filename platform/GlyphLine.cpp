@@ -83,11 +83,17 @@ TLineGlyphs::TLineGlyphs(const QFont& font) : font_(font), placeOf_(0x10000, kUn
     empty_.Descent = empty.Descent;
 }
 
+// Held by the labels that draw in the font, so that the fonts go with them, while the
+// application that made them lasts.
 std::shared_ptr<TLineGlyphs> TLineGlyphs::Of(const QFont& font)
 {
-    static std::map<QString, std::shared_ptr<TLineGlyphs>> sets;
-    std::shared_ptr<TLineGlyphs>& set = sets[font.key()];
-    if (!set) set = std::make_shared<TLineGlyphs>(font);
+    static std::map<QString, std::weak_ptr<TLineGlyphs>> sets;
+    std::weak_ptr<TLineGlyphs>& known = sets[font.key()];
+    std::shared_ptr<TLineGlyphs> set = known.lock();
+    if (!set) {
+        set = std::make_shared<TLineGlyphs>(font);
+        known = set;
+    }
     return set;
 }
 
