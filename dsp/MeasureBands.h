@@ -108,16 +108,18 @@ struct TBlockAvx2 {
 
     // The comparisons packed to bytes: packing works within 128-bit halves, so each
     // 32-sample half comes out as dwords 0 4 1 5 2 6 3 7 and is put back in order.
+    // Written as level <= sample, the same ordered comparison as sample >= level, so that
+    // the samples can be read by the comparisons themselves.
     __attribute__((target("avx2"))) uint64_t AtOrAbove(float level) const
     {
         const __m256 l = _mm256_set1_ps(level);
         const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
         uint64_t bits = 0;
         for (int i = 0; i < kMeasureBlock / 8; i += 4) {
-            const __m256i a = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(v[i], l, _CMP_GE_OQ)),
-                                                 _mm256_castps_si256(_mm256_cmp_ps(v[i + 1], l, _CMP_GE_OQ)));
-            const __m256i b = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(v[i + 2], l, _CMP_GE_OQ)),
-                                                 _mm256_castps_si256(_mm256_cmp_ps(v[i + 3], l, _CMP_GE_OQ)));
+            const __m256i a = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(l, v[i], _CMP_LE_OQ)),
+                                                 _mm256_castps_si256(_mm256_cmp_ps(l, v[i + 1], _CMP_LE_OQ)));
+            const __m256i b = _mm256_packs_epi32(_mm256_castps_si256(_mm256_cmp_ps(l, v[i + 2], _CMP_LE_OQ)),
+                                                 _mm256_castps_si256(_mm256_cmp_ps(l, v[i + 3], _CMP_LE_OQ)));
             const __m256i bytes = _mm256_permutevar8x32_epi32(_mm256_packs_epi16(a, b), order);
             bits |= uint64_t(uint32_t(_mm256_movemask_epi8(bytes))) << (8 * i);
         }

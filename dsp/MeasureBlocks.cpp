@@ -202,9 +202,14 @@ __attribute__((target("avx2"))) void PutFour(const float* x, __m128 lo, __m128 h
 // v · 1 + s is rounded once, so it is v + s to the bit; written so, the sums run on the
 // multiply-add units and leave the adders to the extremes (a pass over a million samples
 // measured 89 → 79 µs).
+// The 1 is read from memory by each multiply-add: held in a register, it would leave
+// the pass one register short and the sums would go to the stack.
+alignas(32) constexpr float kOnes[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+
 __attribute__((target("avx2,fma"))) inline __m256 AddOnFma(__m256 s, __m256 v)
 {
-    return _mm256_fmadd_ps(v, _mm256_set1_ps(1.0f), s);
+    asm("vfmadd231ps %[one], %[v], %[s]" : [s] "+x"(s) : [v] "x"(v), [one] "m"(kOnes));
+    return s;
 }
 
 // v · v rounded before it is added: built with FMA, the compiler would otherwise fuse the
@@ -214,6 +219,70 @@ __attribute__((target("avx2,fma"))) inline __m256 Square(__m256 v)
     __m256 p = _mm256_mul_ps(v, v);
     asm("" : "+x"(p));
     return p;
+}
+
+// The sums of a group in eight registers, by name: lane j of S<r> adds samples 8r + j,
+// 8r + j + 32, ... of the group, Q<r> their squares. Held in an array indexed by a loop
+// variable, they were stored to the stack after every block.
+struct SumRegisters {
+    __m256 S0, S1, S2, S3, Q0, Q1, Q2, Q3;
+};
+
+// Eight samples into one register of sums and one of squares.
+[[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline void Add(__m256& s, __m256& q, __m256 v)
+{
+    s = AddOnFma(s, v);
+    q = _mm256_add_ps(q, Square(v));
+}
+
+// Sixteen samples from d into two registers of sums, their extremes per lane into lo and
+// hi, and with InLanes the first of them picked. Worked out here, while the samples are in
+// registers: the compiler would otherwise move the trees of minima and maxima down to
+// where their results are used and keep the samples waiting there, pushing out the sums.
+template <bool InLanes>
+[[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline void Pair(const float* d, __m256& s0, __m256& q0,
+                                                                           __m256& s1, __m256& q1, __m256& lo,
+                                                                           __m256& hi, float* picked)
+{
+    const __m256 v0 = _mm256_loadu_ps(d), v1 = _mm256_loadu_ps(d + 8);
+    Add(s0, q0, v0);
+    Add(s1, q1, v1);
+    if constexpr (InLanes) _mm_store_ss(picked, _mm256_castps256_ps128(v0));
+    lo = _mm256_min_ps(v0, v1);
+    hi = _mm256_max_ps(v0, v1);
+    asm("" : "+x"(lo), "+x"(hi));
+}
+
+// Half a block, 32 samples from d: into the sums, their extremes per lane into lo and hi,
+// and with InLanes samples 0 and 16 picked.
+template <bool InLanes>
+[[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline void HalfBlock(const float* d, SumRegisters& r,
+                                                                                __m256& lo, __m256& hi,
+                                                                                float*& picked)
+{
+    __m256 l01, h01, l23, h23;
+    Pair<InLanes>(d, r.S0, r.Q0, r.S1, r.Q1, l01, h01, picked);
+    Pair<InLanes>(d + 16, r.S2, r.Q2, r.S3, r.Q3, l23, h23, picked + 1);
+    if constexpr (InLanes) picked += 2;
+    lo = _mm256_min_ps(l01, l23);
+    hi = _mm256_max_ps(h01, h23);
+    asm("" : "+x"(lo), "+x"(hi));
+}
+
+// A whole block: its extremes per lane into lo and hi (the second half's first, as
+// vminps gives its second operand for equal zeros).
+template <bool InLanes>
+[[gnu::always_inline]] __attribute__((target("avx2,fma"))) inline void Block(const float* d, SumRegisters& r,
+                                                                            float* lo, float* hi, float*& picked)
+{
+    __m256 l0, h0, l1, h1;
+    HalfBlock<InLanes>(d, r, l0, h0, picked);
+    HalfBlock<InLanes>(d + kLanes, r, l1, h1, picked);
+    // The sums are added here, not gathered into one chain at the end of the four blocks,
+    // where their squares would wait on the stack.
+    asm("" : "+x"(r.S0), "+x"(r.S1), "+x"(r.S2), "+x"(r.S3), "+x"(r.Q0), "+x"(r.Q1), "+x"(r.Q2), "+x"(r.Q3));
+    _mm256_store_ps(lo, _mm256_min_ps(l1, l0));
+    _mm256_store_ps(hi, _mm256_max_ps(h1, h0));
 }
 
 // A full group without masks: false when a sample is NaN or infinite (its lane's sum is
@@ -229,61 +298,41 @@ __attribute__((target("avx2,fma"))) bool GroupAvx2(const float* x, TBlockStats* 
                                                __m128& hi, Picker* pick)
 {
     float* picked = InLanes ? pick->Out : nullptr;
-    __m256 s[4], q[4];
-    for (int r = 0; r < 4; ++r) s[r] = q[r] = _mm256_setzero_ps();
-    __m128 glo = lo, ghi = hi;
+    const __m256 zero = _mm256_setzero_ps();
+    SumRegisters r{zero, zero, zero, zero, zero, zero, zero, zero};
+    // Each four blocks' extremes, folded into the group's after the group: held in
+    // registers across it, they too would leave the blocks short of registers.
+    alignas(16) float ql[kSumBlocks], qh[kSumBlocks];
     for (int quad = 0; quad < kSumBlocks; quad += 4) {
-        // The sums take eight of the sixteen registers; a block is read in halves and its
-        // extremes kept in memory in between, so that nothing pushes the sums out.
+        // The four blocks' extremes wait in memory for the transpose: kept in registers,
+        // they would push the sums out.
         alignas(32) float l[4][8], h[4][8];
-        for (int b = 0; b < 4; ++b) {
-            const float* d = x + (quad + b) * kMeasureBlock;
-            for (int half = 0; half < kMeasureBlock; half += kLanes) {
-                __m256 v[4];
-                for (int r = 0; r < 4; ++r) {
-                    v[r] = _mm256_loadu_ps(d + half + 8 * r);
-                    s[r] = AddOnFma(s[r], v[r]);
-                    q[r] = _mm256_add_ps(q[r], Square(v[r]));
-                }
-                if constexpr (InLanes) {
-                    _mm_storel_pi(reinterpret_cast<__m64*>(picked),
-                                  _mm256_castps256_ps128(_mm256_unpacklo_ps(v[0], v[2])));
-                    picked += 2;
-                }
-                __m256 bl = _mm256_min_ps(_mm256_min_ps(v[0], v[1]), _mm256_min_ps(v[2], v[3]));
-                __m256 bh = _mm256_max_ps(_mm256_max_ps(v[0], v[1]), _mm256_max_ps(v[2], v[3]));
-                if (half > 0) {
-                    bl = _mm256_min_ps(bl, _mm256_load_ps(l[b]));
-                    bh = _mm256_max_ps(bh, _mm256_load_ps(h[b]));
-                }
-                _mm256_store_ps(l[b], bl);
-                _mm256_store_ps(h[b], bh);
-                // The sums stay in registers from one half to the next.
-                asm("" : "+x"(s[0]), "+x"(s[1]), "+x"(s[2]), "+x"(s[3]), "+x"(q[0]), "+x"(q[1]), "+x"(q[2]),
-                    "+x"(q[3]));
-            }
-        }
-        __m256 lv[4], hv[4];
-        for (int b = 0; b < 4; ++b) {
-            lv[b] = _mm256_load_ps(l[b]);
-            hv[b] = _mm256_load_ps(h[b]);
-        }
+        const float* d = x + quad * kMeasureBlock;
+        Block<InLanes>(d, r, l[0], h[0], picked);
+        Block<InLanes>(d + kMeasureBlock, r, l[1], h[1], picked);
+        Block<InLanes>(d + 2 * kMeasureBlock, r, l[2], h[2], picked);
+        Block<InLanes>(d + 3 * kMeasureBlock, r, l[3], h[3], picked);
+        const __m256 lv[4] = {_mm256_load_ps(l[0]), _mm256_load_ps(l[1]), _mm256_load_ps(l[2]), _mm256_load_ps(l[3])};
+        const __m256 hv[4] = {_mm256_load_ps(h[0]), _mm256_load_ps(h[1]), _mm256_load_ps(h[2]), _mm256_load_ps(h[3])};
         const __m128 el = Extremes<true>(lv), eh = Extremes<false>(hv);
-        glo = _mm_min_ps(glo, el);
-        ghi = _mm_max_ps(ghi, eh);
-        PutFour(x + quad * kMeasureBlock, el, eh, out + quad);
-        if (!InLanes && pick) pick->To(size_t(x + (quad + 4) * kMeasureBlock - pick->X));
+        _mm_store_ps(ql + quad, el);
+        _mm_store_ps(qh + quad, eh);
+        PutFour(d, el, eh, out + quad);
+        if (!InLanes && pick) pick->To(size_t(d + 4 * kMeasureBlock - pick->X));
     }
     if constexpr (InLanes) {
         pick->Next += kGroup;
         pick->Out = picked;
     }
-    const __m256 t = _mm256_add_ps(_mm256_add_ps(s[0], s[1]), _mm256_add_ps(s[2], s[3]));
-    const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), _mm256_setzero_ps(), _CMP_EQ_OQ);
+    const __m256 t = _mm256_add_ps(_mm256_add_ps(r.S0, r.S1), _mm256_add_ps(r.S2, r.S3));
+    const __m256 ok = _mm256_cmp_ps(_mm256_sub_ps(t, t), zero, _CMP_EQ_OQ);
     if (_mm256_movemask_ps(ok) != 0xFF) return false;
+    const __m256 s[4] = {r.S0, r.S1, r.S2, r.S3}, q[4] = {r.Q0, r.Q1, r.Q2, r.Q3};
     sums = AddUpAvx2(s, q, double(kGroup));
-    lo = glo;
-    hi = ghi;
+    for (int quad = 0; quad < kSumBlocks; quad += 4) {
+        lo = _mm_min_ps(lo, _mm_load_ps(ql + quad));
+        hi = _mm_max_ps(hi, _mm_load_ps(qh + quad));
+    }
     return true;
 }
 
@@ -313,9 +362,33 @@ TBlockStats PartBlock(const float* x, size_t count)
     return b;
 }
 
+// The samples of a part group, four lanes at a time, each lane's sums in double (a
+// float's square is exact in double), the lanes added last: the same for every path, and
+// a quarter of the steps of adding them one by one.
+typedef double Doubles __attribute__((vector_size(16)));
+
 void AddSamples(std::span<const float> x, size_t begin, size_t end, TSums& t)
 {
-    for (size_t i = begin; i < end; ++i) {
+    const Lanes zero = {0, 0, 0, 0};
+    Doubles s01 = {0, 0}, s23 = s01, q01 = s01, q23 = s01;
+    Mask finite = {0, 0, 0, 0};  // minus the count of each lane
+    size_t i = begin;
+    for (; i + kWidth <= end; i += kWidth) {
+        const Lanes v = Load(x.data() + i);
+        const Mask ok = (v - v) == zero;  // false for NaN and ±inf
+        const Lanes w = ok ? v : zero;
+        finite += ok;
+        const Doubles lo = __builtin_convertvector(__builtin_shufflevector(w, w, 0, 1), Doubles);
+        const Doubles hi = __builtin_convertvector(__builtin_shufflevector(w, w, 2, 3), Doubles);
+        s01 += lo;
+        s23 += hi;
+        q01 += lo * lo;
+        q23 += hi * hi;
+    }
+    t.Count -= double(int64_t(finite[0]) + finite[1] + finite[2] + finite[3]);
+    t.Sum += (s01[0] + s01[1]) + (s23[0] + s23[1]);
+    t.SumSq += (q01[0] + q01[1]) + (q23[0] + q23[1]);
+    for (; i < end; ++i) {
         const float v = x[i];
         if (!IsFinite(v)) continue;
         t.Count += 1;
