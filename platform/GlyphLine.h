@@ -4,7 +4,9 @@
 // among the others - one glyph each, side by side at their own advances, no kerning, no
 // ligature, no glyph taken for another - the line is put together from the characters'
 // glyphs, worked out once per font. Each character and each pair of neighbours is shaped
-// once and compared before it serves; any other line is shaped.
+// once and compared before it serves; any other line is shaped. What the check cannot
+// see is a rule that looks past a neighbour (over three letters or more): a font with
+// such rules among the characters it serves would draw here as it does without them.
 #pragma once
 
 #include <QFont>

@@ -34,14 +34,14 @@ TEST(GlyphLine, BuiltLinesAreTheShapedLines)
         {"Freq1=500 МГц Points1=1000Samp Umax2=", false},  // "Fr", "Po" kerned
         {"σ — текущее ∞ н-д ", true},
         {"", true},
-        {"e\u0301 mark", false},
-        {"a\tb", false},
-        {"ш \u05D0\u05D1 1", false},
-        {"\U0001F600", false},
-        {"a\u00ADb", false},
-        {"VAVA To", false},
-        {"ffi fl", false},
-        {"Цикл 26 мс ТРАЛ", false},
+        {"e\u0301 mark", false},      // the mark joins the letter
+        {"a\tb", false},              // a tab's width depends on where it stands
+        {"ш \u05D0\u05D1 1", false},  // right to left, reordered
+        {"\U0001F600", false},        // two units of UTF-16
+        {"a\u00ADb", false},          // a soft hyphen draws nothing
+        {"VAVA To", false},           // kerned
+        {"ffi fl", false},            // ligatures
+        {"Цикл 26 мс ТРАЛ", false},   // kerned Cyrillic
     };
     for (const QFont& font : {QApplication::font(), italic}) {
         TLineGlyphs glyphs(font);
