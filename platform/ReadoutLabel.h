@@ -4,10 +4,12 @@
 // is selectable while the pointer is over it, and while a selection made there lasts.
 //
 // Drawn plain, it draws as a plain label does, pixel for pixel, but keeps each line's
-// layout: a pass changes a few numbers, and shaping the lines that stayed the same
-// again cost more than the rest of the label's drawing. Given its text through
-// ShowReadout, it sends only the lines whose text changed to be drawn again, so neither
-// it nor what lies under it is drawn again where nothing changed.
+// glyphs: a pass changes a few numbers, and shaping the lines that stayed the same again
+// cost more than the rest of the label's drawing; a changed line is put together from
+// its characters' glyphs where shaping would give the same (platform/GlyphLine), and
+// shaped otherwise. Given its text through ShowReadout, it sends only the columns of the
+// glyphs that changed to be drawn again, and draws only the glyphs that reach them, so
+// neither it nor what lies under it is drawn again where nothing changed.
 #pragma once
 
 #include <QFont>
@@ -16,6 +18,8 @@
 #include <QTextLayout>
 #include <memory>
 #include <vector>
+
+#include "platform/GlyphLine.h"
 
 class TReadoutLabel : public QLabel {
 public:
@@ -31,18 +35,29 @@ protected:
 private:
     struct Line {
         QString Text;
-        std::unique_ptr<QTextLayout> Layout;
+        bool Known = false;
+        TGlyphLine Glyphs;
+        // Where the glyphs could not be put together from its characters': the shaped
+        // line, drawn through it.
+        std::unique_ptr<QTextLayout> Shaped;
     };
     bool DrawnByLines() const;
-    QTextLayout& LayoutOf(size_t i, const QString& text, const QFont& font);
-    // The label's stripes that `text` changes against what was last drawn by lines;
+    const Line& LineOf(size_t i, const QString& text);
+    // The parts of the label that `text` changes against what was last drawn by lines;
     // none when the change can move a line, or the label was not drawn so.
-    std::vector<QRect> ChangedStripes(const QString& text);
-    // The stripe line i of the last drawing stood in, and the rows its ink can reach.
-    QRect Stripe(size_t i) const;
+    std::vector<QRect> ChangedParts(const QString& text);
+    // Where the last drawing by lines put line i's top left.
+    QPointF DrawnAt(size_t i) const;
+    // The parts where the glyphs `before` and `after` of a line drawn at `at` differ.
+    void AddChangedParts(const QPointF& at, const std::vector<TGlyphLine::Glyph>& before,
+                         const std::vector<TGlyphLine::Glyph>& after, std::vector<QRect>& parts) const;
+    static bool Reaches(const TGlyphLine& line, const QPointF& at, const std::vector<QRectF>& asked);
+    void DrawGlyphs(QPainter& p, const TGlyphLine& line, const QPointF& at,
+                    const std::vector<QRectF>& asked) const;
 
     std::vector<Line> lines_;
     QFont linesFont_;
+    std::shared_ptr<TLineGlyphs> glyphs_;
     // Where the last drawing by lines put each line: its top and height in the label.
     std::vector<std::pair<qreal, qreal>> drawnAt_;
     QRect drawnIn_;

@@ -385,9 +385,10 @@ TEST(ImageAndTag, LargeBitmapIsAnOrdinaryImage)
     EXPECT_EQ(LargePageImage(640, 480, QImage::Format_Invalid).isNull(), true);
 }
 
-// A readout keeps its lines' layouts between texts; drawn plain it must stay what a plain
-// label draws, pixel for pixel, through new texts, lines that stay, a smaller font and
-// a text too big for it.
+// A readout keeps its lines' glyphs between texts, put together from its characters'
+// where it can; drawn plain it must stay what a plain label draws, pixel for pixel,
+// through new texts, lines that stay, lines it must shape (kerned, joined, tabbed), a
+// smaller font, an italic one and a text too big for it.
 TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
 {
     QLabel plain;
@@ -401,8 +402,11 @@ TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
         "",
         "a line far too long for the label to hold it whole, so that it is clipped",
         "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12",
+        "Freq1=500 МГц\n[1] 2.3 МГц  434 нс\nVAVA ffi e\u0301\nσ—∞ a\tb",
     };
-    for (const QFont& font : {plain.font(), small})
+    QFont italic(QStringLiteral("DejaVu Serif"), 13);
+    italic.setItalic(true);
+    for (const QFont& font : {plain.font(), small, italic})
         for (const char* text : texts) {
             for (QLabel* label : {&plain, static_cast<QLabel*>(&readout)}) {
                 label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -419,10 +423,11 @@ TEST(ReadoutLabel, DrawsAsAPlainLabelThroughChangingTexts)
         }
 }
 
-// Given its texts through Show, a readout sends only its changed lines to be drawn
+// Given its texts through Show, a readout sends only the glyphs that changed to be drawn
 // again: what the screen then shows must be what drawing the whole window shows, through
-// lines that change, stay, grow wider, change height, come and go, and a selection.
-TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
+// digits that change in place, lines that stay, shift, shrink, grow wider, change height,
+// come and go, and in an italic font whose letters reach past their neighbours.
+TEST(ReadoutLabel, PartsSentAloneLeaveTheScreenAsAWholeDrawing)
 {
     QWidget window;
     window.setFixedSize(170, 110);
@@ -438,26 +443,39 @@ TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
     // The pointer away: a selectable label is drawn by the label's own code.
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(readout, &leave);
+    const auto screenIsWhole = [&] {
+        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
+        const QImage whole = window.grab().toImage();
+        return screen.convertToFormat(QImage::Format_RGB32) == whole.convertToFormat(QImage::Format_RGB32);
+    };
     const char* const texts[] = {
         "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ\nЦикл 26 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.32 мВ 98.9 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 2.31 мВ 98.9 мВ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n-98.1 мВ 12.3 мВ 1.11 мВ\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-1 мВ 2 мВ 3 мВ\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\nÅÇ ÿ gÉ\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n1f1 WfW ff\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n1x1 W W ffj\nЦикл 25 мс",
+        // The j's ink reaches back into the 1's columns, its advance does not.
+        "СИГНАЛ:\nUmin/ovr/max1=\n1  j\nЦикл 25 мс",
+        "СИГНАЛ:\nUmin/ovr/max1=\n7  j\nЦикл 25 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n-154 мВ 8.44 мВ 125 мВ and a tail far too wide to fit\nЦикл 1 мс",
         "СИГНАЛ:\nUmin/ovr/max1=\n1\n2\n3",
         "СИГНАЛ:\n2",
         "СИГНАЛ:\n3",
     };
-    for (const char* text : texts) {
-        readout->Show(QString::fromUtf8(text));
-        QTest::qWait(20);
-        EXPECT_EQ(readout->text(), QString::fromUtf8(text));
-        const QImage screen = window.screen()->grabWindow(window.winId()).toImage();
-        const QImage whole = window.grab().toImage();
-        EXPECT_TRUE(screen.convertToFormat(QImage::Format_RGB32) ==
-                    whole.convertToFormat(QImage::Format_RGB32))
-            << text;
+    QFont italic(QStringLiteral("DejaVu Serif"), 13);
+    italic.setItalic(true);
+    for (const QFont& font : {readout->font(), italic}) {
+        readout->setFont(font);
+        for (const char* text : texts) {
+            readout->Show(QString::fromUtf8(text));
+            QTest::qWait(20);
+            EXPECT_EQ(readout->text(), QString::fromUtf8(text));
+            EXPECT_TRUE(screenIsWhole()) << text << " in " << font.family().toStdString();
+        }
     }
     // Texts given while it is out of sight show when it is shown again.
     readout->hide();
@@ -466,8 +484,7 @@ TEST(ReadoutLabel, LinesSentAloneLeaveTheScreenAsAWholeDrawing)
     readout->show();
     readout->Show(QStringLiteral("СИГНАЛ:\n9"));
     QTest::qWait(20);
-    EXPECT_TRUE(window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32) ==
-                window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    EXPECT_TRUE(screenIsWhole());
 }
 
 // A page that paints the pane's colour must leave every pixel of the tab widget as it
