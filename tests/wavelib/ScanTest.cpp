@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "dsp/ColumnScan.h"
@@ -202,37 +203,32 @@ TEST(MinMaxSummary, DegenerateRecordsAndViews)
 // the painter.
 TEST(PixelFill, CoversWhatThePainterFills)
 {
+    // The rectangles written into a fresh image and drawn by the painter into another.
+    const auto bothWays = [](const std::vector<QRect>& rects) {
+        QImage direct(100, 80, QImage::Format_ARGB32_Premultiplied);
+        direct.fill(0xFF2F4F4F);
+        QImage painted = direct.copy();
+        EXPECT_TRUE(FillOpaqueRects(direct, rects, 0xFFFFD700));
+        QPainter p(&painted);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(0xFFFFD700));
+        p.drawRects(rects.data(), int(rects.size()));
+        p.end();
+        return std::pair{direct, painted};
+    };
     std::mt19937 gen(17);
     std::vector<QRect> rects;
     for (int i = 0; i < 200; ++i)
         rects.emplace_back(int(gen() % 140) - 20, int(gen() % 120) - 20, int(gen() % 30) + 1,
                            int(gen() % 40) + 1);
-    QImage direct(100, 80, QImage::Format_ARGB32_Premultiplied);
-    direct.fill(0xFF2F4F4F);
-    QImage painted = direct.copy();
-    ASSERT_TRUE(FillOpaqueRects(direct, rects, 0xFFFFD700));
-    {
-        QPainter p(&painted);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(0xFFFFD700));
-        p.drawRects(rects.data(), int(rects.size()));
-    }
+    auto [direct, painted] = bothWays(rects);
     EXPECT_EQ(direct, painted);
 
     // A trace's one-pixel columns, apart, of every height a few rows a step leaves over.
     std::vector<QRect> columns;
     for (int h = 1; h <= 11; ++h) columns.emplace_back(3 * h, 70 - h * 5, 1, h);
     columns.emplace_back(40, 75, 1, 9);  // past the image's bottom
-    QImage alone(100, 80, QImage::Format_ARGB32_Premultiplied);
-    alone.fill(0xFF2F4F4F);
-    QImage alonePainted = alone.copy();
-    ASSERT_TRUE(FillOpaqueRects(alone, columns, 0xFFFFD700));
-    {
-        QPainter p(&alonePainted);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgba(0xFFFFD700));
-        p.drawRects(columns.data(), int(columns.size()));
-    }
+    const auto [alone, alonePainted] = bothWays(columns);
     EXPECT_EQ(alone, alonePainted);
 
     const QImage before = direct.copy();
