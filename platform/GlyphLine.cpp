@@ -32,7 +32,7 @@ bool MayServe(char16_t c)
 }
 
 // A shaped line's glyphs; false when a glyph stands off the baseline.
-bool Flatten(const QTextLayout& layout, const std::function<size_t(const QRawFont&)>& fontIndex,
+bool GlyphsOf(const QTextLayout& layout, const std::function<size_t(const QRawFont&)>& fontIndex,
              TGlyphLine& out)
 {
     out = TGlyphLine{};
@@ -78,7 +78,7 @@ std::unique_ptr<QTextLayout> ShapedLine(const QString& text, const QFont& font)
 TLineGlyphs::TLineGlyphs(const QFont& font) : font_(font), placeOf_(0x10000, kUnknown)
 {
     TGlyphLine empty;
-    Flatten(*ShapedLine(QString(), font_), [this](const QRawFont& f) { return FontIndex(f); }, empty);
+    Flatten(*ShapedLine(QString(), font_), empty);
     empty_.Ascent = empty.Ascent;
     empty_.Descent = empty.Descent;
 }
@@ -97,6 +97,11 @@ std::shared_ptr<TLineGlyphs> TLineGlyphs::Of(const QFont& font)
     return set;
 }
 
+bool TLineGlyphs::Flatten(const QTextLayout& layout, TGlyphLine& out)
+{
+    return GlyphsOf(layout, [this](const QRawFont& f) { return FontIndex(f); }, out);
+}
+
 size_t TLineGlyphs::FontIndex(const QRawFont& font)
 {
     const auto known = std::find(fonts_.begin(), fonts_.end(), font);
@@ -108,7 +113,7 @@ size_t TLineGlyphs::FontIndex(const QRawFont& font)
 TGlyphLine TLineGlyphs::FromShaped(const QTextLayout& layout)
 {
     TGlyphLine line;
-    Flatten(layout, [this](const QRawFont& f) { return FontIndex(f); }, line);
+    Flatten(layout, line);
     return line;
 }
 
@@ -120,8 +125,7 @@ int TLineGlyphs::CharOf(char16_t c)
     place = kNotServed;
     TGlyphLine alone;
     if (!MayServe(c) || served_.size() >= size_t(INT16_MAX) ||
-        !Flatten(*ShapedLine(QString(QChar(c)), font_), [this](const QRawFont& f) { return FontIndex(f); },
-                 alone) ||
+        !Flatten(*ShapedLine(QString(QChar(c)), font_), alone) ||
         alone.Glyphs.size() != 1 || alone.Glyphs[0].At.x() != 0)
         return place;
     Char ch;
@@ -148,8 +152,7 @@ bool TLineGlyphs::PairServes(int a, int b)
     const Char& B = served_[size_t(b)];
     TGlyphLine both;
     const QChar text[2] = {QChar(char16_t(A.Code)), QChar(char16_t(B.Code))};
-    const bool onBaseline = Flatten(*ShapedLine(QString(text, 2), font_),
-                                    [this](const QRawFont& f) { return FontIndex(f); }, both);
+    const bool onBaseline = Flatten(*ShapedLine(QString(text, 2), font_), both);
     const auto is = [&](const TGlyphLine::Glyph& g, const Char& c, qreal x) {
         return g.Font == c.Glyph.Font && g.Index == c.Glyph.Index && g.At == QPointF(x, both.Ascent);
     };

@@ -60,6 +60,9 @@ private:
     int CharOf(char16_t c);
     bool PairServes(int a, int b);
     size_t FontIndex(const QRawFont& font);
+    // The shaped line's glyphs, their fonts among this set's; false when one stands off
+    // the baseline.
+    bool Flatten(const QTextLayout& layout, TGlyphLine& out);
 
     QFont font_;
     TGlyphLine empty_;
